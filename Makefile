@@ -1,0 +1,37 @@
+# make play  - set up, build, make the content pack, start the game in a window
+# make test  - set up, build, run every test (normal build and the ASan/UBSan build)
+# make build - only build
+JOBS ?= $(shell nproc)
+BUILD ?= build
+ASAN_BUILD ?= build-asan
+
+.PHONY: deps build play test test-fast test-asan bench clean
+
+deps:
+	@tools/install-deps.sh
+
+build:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+
+play: deps build
+	./$(BUILD)/kormath
+
+test: deps build test-fast test-asan
+
+test-fast:
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The sanitizer build shares the content pack of the normal build.
+test-asan: build
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKORMATH_SANITIZE=ON -DKORMATH_BUILD_CONTENT=OFF \
+	  -DKORMATH_CONTENT_DIR=$(abspath $(BUILD))/content >/dev/null
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+bench: build
+	./$(BUILD)/kormath-bench
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,101 @@
+#pragma once
+// The engine: one object that owns the stage, the clock, the scene manager and the services, and
+// talks to one backend (window or headless). The game sees only this interface.
+//
+// Layers of the root, bottom to top: the stage (everything the game creates; objects created with
+// no parent go on top of it), the native layer (web views, always above the stage, as native views
+// are on phones), the alert layer.
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/alert.h"
+#include "engine/audio.h"
+#include "engine/clock.h"
+#include "engine/display.h"
+#include "engine/input.h"
+#include "engine/scene.h"
+#include "engine/system.h"
+#include "engine/web.h"
+
+namespace eng {
+
+class Backend;
+
+struct EngineConfig {
+    double contentWidth = 480, contentHeight = 320;
+    std::string assetsDir;  // root of img/, sound/, spriteSheet/, html/
+    std::string saveDir;    // "" = default documents directory
+    uint64_t seed = 1;
+};
+
+class Engine {
+public:
+    Engine(EngineConfig cfg, Backend& backend);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    const EngineConfig& config() const { return cfg_; }
+    double contentWidth() const { return cfg_.contentWidth; }
+    double contentHeight() const { return cfg_.contentHeight; }
+    // Full path of an asset given by its relative path ("img/sikaku.png").
+    std::string assetPath(const std::string& rel) const;
+
+    Group& stage() { return *stage_; }
+    Handle<Group> stageHandle() { return stage_->groupHandle(); }
+    Group& nativeLayer() { return *native_; }
+    Group& alertLayer() { return *alertLayer_; }
+    // The whole tree (stage + native + alerts) for the renderer and the dump.
+    Group& root() { return *root_; }
+
+    Clock& clock() { return clock_; }
+    double now() const { return clock_.now(); }
+    SceneManager& scenes() { return *scenes_; }
+    Input& input() { return *input_; }
+    Audio& audio() { return *audio_; }
+    Alerts& alerts() { return *alerts_; }
+    System& system() { return *system_; }
+    Files& files() { return *files_; }
+    Backend& backend() { return backend_; }
+
+    // Web views live in the native layer.
+    Handle<WebView> newWebView(const std::string& name, Rect r);
+
+    // One frame: clock (timers, tweens), sprite animations, then the graveyard.
+    void step();
+    // Runs frames until `ms` of game time have passed (rounded up to whole frames).
+    void advance(double ms);
+
+    // The state as JSON: time, scene, previousScene, alert, sounds, stopped, opened, webViews,
+    // objects, plus whatever the game's dump extension adds (record, panel, ...).
+    nlohmann::json dump();
+    void setDumpExtension(std::function<void(nlohmann::json&)> f) { dumpExt_ = std::move(f); }
+
+    // Warns once per distinct message (missing pictures and the like).
+    void warnOnce(const std::string& message);
+
+private:
+    EngineConfig cfg_;
+    Backend& backend_;
+    std::unique_ptr<Group> root_;
+    Group* stage_ = nullptr;
+    Group* native_ = nullptr;
+    Group* alertLayer_ = nullptr;
+    Clock clock_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Alerts> alerts_;
+    std::unique_ptr<System> system_;
+    std::unique_ptr<Files> files_;
+    std::function<void(nlohmann::json&)> dumpExt_;
+    std::vector<std::string> warned_;
+};
+
+// Logging to standard error ("kormath: ...").
+void logError(const std::string& msg);
+void logWarn(const std::string& msg);
+
+}  // namespace eng

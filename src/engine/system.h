@@ -1,0 +1,69 @@
+#pragma once
+// System services and files.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class SystemOutput;  // backend side
+
+class System {
+public:
+    explicit System(SystemOutput* out) : out_(out) {}
+    // Hands a URL (web page, store link, mail) to the system: spawned as xdg-open URL, the URL as
+    // one argument, never through a shell. Headless: only recorded. Failures are logged.
+    void openURL(const std::string& url);
+    std::vector<std::string> takeOpened();
+    std::string platformName() const { return "Linux"; }
+    bool highResImages() const;
+    int maxTextureSize() const;
+    void quit();  // ends the app at the end of the current frame
+    bool quitRequested() const { return quit_; }
+    void hideStatusBar() {}
+    void keepAwake(bool on);
+
+private:
+    SystemOutput* out_;
+    std::vector<std::string> opened_;
+    bool quit_ = false;
+};
+
+class SystemOutput {
+public:
+    virtual ~SystemOutput() = default;
+    virtual void openURL(const std::string& url) = 0;  // the window backend spawns xdg-open
+    virtual double displayScale() const = 0;           // window scale over the content area
+    virtual int maxTextureSize() const = 0;
+    virtual void keepAwake(bool on) = 0;
+};
+
+// Files in the documents directory. Names are plain record names (no directories): a name with
+// "/" or "\0" or one of "." / ".." is refused.
+class Files {
+public:
+    // dir "" = default ($XDG_DATA_HOME/kormath or ~/.local/share/kormath), created on first use.
+    explicit Files(std::string dir = "");
+    const std::string& documentsDir() const;
+    bool exists(const std::string& name) const;
+    bool isRegularFile(const std::string& name) const;
+    std::optional<std::string> readWhole(const std::string& name) const;
+    // Atomic: temporary file in the same directory, fsync, rename over the old one, fsync the
+    // directory. Returns false (and logs why) on failure; the old content is then untouched.
+    bool writeWhole(const std::string& name, const std::string& data) const;
+    // Moves an unreadable file aside as "<name>.damaged-<time>"; returns the new name or "".
+    std::string moveAside(const std::string& name) const;
+    bool remove(const std::string& name) const;
+    std::string fullPath(const std::string& name) const;
+    static bool validName(const std::string& name);
+
+private:
+    mutable std::string dir_;
+    mutable bool made_ = false;
+};
+
+// Low-level helper, also used by tools: atomic whole-file write to a full path.
+bool atomicWriteFile(const std::string& fullPath, const std::string& data, std::string* error = nullptr);
+
+}  // namespace eng

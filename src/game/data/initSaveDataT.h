@@ -1,0 +1,17 @@
+#pragma once
+// The initial save records and the start-up check.
+#include "game/record.h"
+
+namespace game {
+
+class BirdBox;
+
+const Json& initialKormathData();  // the 63-field record, all 0
+const Json& initialGameSelect();
+void init(BirdBox& b);         // writes isFirstAccess, gameSelect, kormathData in that order
+void kormathInit(BirdBox& b);  // writes kormathData only
+// Start-up check: rewrites all three when one is missing or gameSelect/kormathData is empty.
+// Unreadable files are moved aside first (with a warning), never silently destroyed.
+void ensureSaveRecords(BirdBox& b);
+
+}  // namespace game
