@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 
-.PHONY: deps build play test test-fast test-asan bench clean
+.PHONY: deps build play test test-fast test-asan fuzz-long bench clean
 
 deps:
 	@tools/install-deps.sh
@@ -22,13 +22,18 @@ test: deps build test-fast test-asan
 test-fast:
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The sanitizer build shares the content pack of the normal build.
+# The sanitizer build (clang, so that the libFuzzer targets build there too) shares the content
+# pack of the normal build.
 test-asan: build
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKORMATH_SANITIZE=ON -DKORMATH_BUILD_CONTENT=OFF \
-	  -DKORMATH_CONTENT_DIR=$(abspath $(BUILD))/content >/dev/null
+	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKORMATH_SANITIZE=ON \
+	  -DKORMATH_FUZZ=ON -DKORMATH_BUILD_CONTENT=OFF -DKORMATH_CONTENT_DIR=$(abspath $(BUILD))/content >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# Longer fuzzing runs (not part of make test).
+fuzz-long: test-asan
+	cmake --build $(ASAN_BUILD) --target fuzz-long
 
 bench: build
 	./$(BUILD)/kormath-bench
