@@ -1,0 +1,138 @@
+// The ending: the way out lights up, the congratulation caption and the ending music, and after
+// five seconds the way back to the title, the other apps, a review request and the exit.
+#include "game/lib/otherAppGroupManager.h"
+#include "game/scene/sceneRegistry.h"
+#include "game/scene/stageScene.h"
+
+namespace game {
+
+namespace {
+// Tween arguments: the alpha to reach; the time, delay, curve and follow-up of the fade.
+[[maybe_unused]] eng::TweenProps alphaTo(double a) {
+    eng::TweenProps p;
+    p.alpha = a;
+    return p;
+}
+[[maybe_unused]] eng::TweenOptions during(double ms, double delay = 0,
+                                          eng::Easing easing = eng::Easing::Linear,
+                                          std::function<void()> then = {}) {
+    eng::TweenOptions o;
+    o.time = ms;
+    o.delay = delay;
+    o.easing = easing;
+    o.onComplete = std::move(then);
+    return o;
+}
+}  // namespace
+
+class end : public StageScene {
+public:
+    explicit end(Shell& s) : StageScene(s) {}
+
+    void exit() override {
+        StageScene::exit();  // saves the record, now with game_start 0
+        if (musicPlaying_) {
+            S.E.audio().stop(31);
+            musicPlaying_ = false;
+        }
+    }
+
+protected:
+    void build() override {
+        S.adScene = "opening";
+        if (S.hideBannarAd) S.hideBannarAd();
+        // The ad hook is a global service: it still shows the icon row if the ending is gone.
+        Shell& S = this->S;
+        S.E.clock().after(5600, [&S] {
+            if (S.showMultiIconAd) S.showMultiIconAd();
+        });
+
+        set("game_start", 0);
+
+        // The ending music follows the sound-effect switch: the last door has switched isBGM off.
+        after(1500, [this] {
+            if (this->S.isSE != "on") return;
+            this->S.E.audio().play(this->S.sounds.bgmID, 31, -1);
+            musicPlaying_ = true;
+        });
+
+        fullPicture("img/tolvane/main_a_door_open.jpg");
+        auto last = fullPicture("img/tolvane/last.jpg", 0);
+        auto light = fullPicture("img/tolvane/last_light.jpg", 0);
+        auto caption = picture("img/cong_002.png", {40, 50, 400, 150}, 0);
+        tween(last, alphaTo(1), during(500));
+        tween(light, alphaTo(1), during(3000, 2000));
+        tween(caption, alphaTo(1), during(3000, 2000));
+
+        button("otherAppButton", "img/menu/other_001.png", "img/menu/other_001_over.png", {420, 200, 60, 60},
+               [this] { newOtherAppGroup(this->S, view()); });
+        button("exitButton", "img/menu/exit.png", "img/menu/exit_over.png", {420, 260, 60, 60}, [this] {
+            this->S.E.alerts().show({.title = "EXIT",
+                                     .message = "ゲームを終了します",
+                                     .buttons = {"YES", "CANCEL"},
+                                     .onAnswer = guard([this](int i) {
+                                         if (i == 1) this->S.E.system().quit();
+                                     })});
+        });
+        button("menuButton", "img/menu/menu_001.png", "img/menu/menu_001_over.png", {420, 140, 60, 60},
+               [this] { askMenu(); });
+        button("reviewButton", "img/menu/goal.png", "img/menu/goal_over.png", {120, 217, 100, 33},
+               [this] { askReview(); });
+        button("moreAppButton", "img/moreApp_15052.png", "img/moreApp_over_15052.png", {10, 217, 100, 33},
+               [this] { openPromotion(); });
+    }
+
+private:
+    void button(const std::string& id, const std::string& img, const std::string& over, Rect r,
+                std::function<void()> action) {
+        auto b = view()->newButton(id, img, over, r);
+        b->alpha = 0;
+        b->onRelease = [this, action = std::move(action)](const eng::TouchEvent&) {
+            playSE(snd().button_sound, buttonChannel_.next());
+            action();
+        };
+        tween(b, alphaTo(1), during(600, 5000));
+    }
+
+    void askMenu() {
+        S.E.alerts().show({.title = "",
+                           .message = "MENUに戻りますか？",
+                           .buttons = {"YES", "NO"},
+                           .onAnswer = guard([this](int i) {
+                               if (i != 1) return;
+                               S.adScene = "opening";
+                               if (S.hideBannarAd) S.hideBannarAd();
+                               if (S.hideIconAd) S.hideIconAd();
+                               if (S.showMultiIconAd) S.showMultiIconAd();
+                               after(2000, [this] { S.E.scenes().gotoScene("Opening"); });
+                           })});
+    }
+
+    void askReview() {
+        S.E.alerts().show({.title = "thank you for playing!",
+                           .message =
+                               "脱出成功おめでとうございます！\n楽しんで頂けましたらとても嬉しく思います。\n"
+                               "よろしければ、マーケットで評価やコメントを\n頂けると大変励みになります。\n"
+                               "お疲れ様でした！",
+                           .buttons = {"レビューします！", "また今度！"},
+                           .onAnswer = guard([this](int i) {
+                               if (i == 1)
+                                   S.E.system().openURL("market://details?id=" + S.settings.packageId);
+                           })});
+    }
+
+    void openPromotion() {
+        if (S.settings.promotionUrl.empty()) {
+            S.E.warnOnce("no app-promotion address is set; the more-apps button does nothing");
+            return;
+        }
+        S.E.system().openURL(S.settings.promotionUrl + "?pcode=" + S.settings.pcode);
+    }
+
+    RotatingChannel buttonChannel_{1, 3};
+    bool musicPlaying_ = false;
+};
+
+KORMATH_SCENE(end);
+
+}  // namespace game
