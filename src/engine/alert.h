@@ -29,6 +29,13 @@ public:
     bool press(int index1);
     // Touch routing while open: a touch ending on a button presses it; everything is swallowed.
     void handleTouch(const TouchEvent& e);
+    // The content area the alert is centred in (default 480 x 320).
+    void setArea(double w, double h) {
+        areaW_ = w;
+        areaH_ = h;
+    }
+    // Button rectangles of the open alert in content coordinates (1-based index = position + 1).
+    const std::vector<Rect>& buttonRects() const { return buttonRects_; }
 
 private:
     void rebuild();  // draws the current alert into the layer
@@ -36,6 +43,8 @@ private:
     std::deque<AlertSpec> queue_;
     std::vector<Rect> buttonRects_;
     int pressedIndex_ = 0;
+    int buttonAt(double x, double y) const;
+    double areaW_ = 480, areaH_ = 320;
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 // Sound bank and 32 numbered channels. The backend plays (SDL_mixer) or only records (headless);
 // every play and stop is recorded either way so that dumps and tests can see them.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,11 +41,15 @@ public:
     std::vector<PlayRecord> takePlayed();
     std::vector<int> takeStopped();
 
-    void setTimeSource(const double* now) { now_ = now; }
+    // Game time for the records (the engine installs its clock).
+    void setTimeSource(std::function<double()> now) { now_ = std::move(now); }
+    // Relative asset path -> full path handed to the backend (the engine installs its asset root).
+    void setPathResolver(std::function<std::string(const std::string&)> r) { resolve_ = std::move(r); }
 
 private:
     AudioOutput* out_;
-    const double* now_ = nullptr;
+    std::function<double()> now_;
+    std::function<std::string(const std::string&)> resolve_;
     std::vector<std::string> files_;  // index id-1
     std::map<std::string, int> byPath_;
     double volumes_[kChannels + 1] = {};

@@ -32,6 +32,7 @@ struct EngineConfig {
 
 class Engine {
 public:
+    // Builds the layers and services and attaches the backend (backend.attach(*this)).
     Engine(EngineConfig cfg, Backend& backend);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -60,8 +61,23 @@ public:
     Files& files() { return *files_; }
     Backend& backend() { return backend_; }
 
-    // Web views live in the native layer.
+    // The scene manager's group, created as a child of the stage; the game restacks the stage's
+    // permanent layers around it.
+    Handle<Group> sceneLayer() const { return scenes_->layer(); }
+
+    // Web views live in the native layer. The script driver finds the views it pokes by name: the
+    // game names its advertising views "ad1".."ad3" (in webAdView order) and the bulletin board "bbs".
     Handle<WebView> newWebView(const std::string& name, Rect r);
+    // The first existing web view with that name, or empty.
+    Handle<WebView> findWebView(const std::string& name);
+
+    // Raw input from the backends and the script driver. A touch that begins while an alert is
+    // open belongs to the alert for its whole length; when an alert opens during a touch, the
+    // touch is cancelled for the stage. Removals made by listeners take effect after the event.
+    void touch(TouchPhase phase, double x, double y);
+    // A hardware key; returns true when a listener consumed it. An unconsumed "back" quits.
+    bool key(const KeyEvent& e);
+    bool quitRequested() const;
 
     // One frame: clock (timers, tweens), sprite animations, then the graveyard.
     void step();
@@ -92,6 +108,9 @@ private:
     std::unique_ptr<Files> files_;
     std::function<void(nlohmann::json&)> dumpExt_;
     std::vector<std::string> warned_;
+    bool touchToAlert_ = false;    // the current touch began while an alert was open
+    bool touchCancelled_ = false;  // an alert opened during the current touch
+    bool touchDown_ = false;
 };
 
 // Logging to standard error ("kormath: ...").

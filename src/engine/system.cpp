@@ -1,0 +1,309 @@
+// System services (URLs, platform facts, quit) and the documents directory with atomic writes.
+#include "engine/system.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <mutex>
+
+#include "engine/engine.h"
+
+extern char** environ;
+
+namespace eng {
+
+// ---- System ---------------------------------------------------------------------------------
+
+void System::openURL(const std::string& url) {
+    opened_.push_back(url);
+    if (out_) out_->openURL(url);
+}
+
+std::vector<std::string> System::takeOpened() {
+    std::vector<std::string> r;
+    r.swap(opened_);
+    return r;
+}
+
+bool System::highResImages() const { return out_ && out_->displayScale() >= 1.8; }
+
+int System::maxTextureSize() const { return out_ ? out_->maxTextureSize() : 2048; }
+
+void System::quit() { quit_ = true; }
+
+void System::keepAwake(bool on) {
+    if (out_) out_->keepAwake(on);
+}
+
+// ---- child processes ------------------------------------------------------------------------
+
+namespace {
+std::mutex childMutex;
+std::vector<pid_t> children;
+}  // namespace
+
+bool spawnDetached(const std::vector<std::string>& argv, std::string* error) {
+    if (argv.empty() || argv[0].empty()) {
+        if (error) *error = "no program given";
+        return false;
+    }
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+
+    reapChildren();
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+    if (rc != 0) {
+        if (error) *error = "cannot start " + argv[0] + ": " + std::strerror(rc);
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(childMutex);
+    children.push_back(pid);
+    return true;
+}
+
+bool spawnOpenURL(const std::string& url, std::string* error) {
+    if (url.empty()) {
+        if (error) *error = "empty address";
+        return false;
+    }
+    // A URL starting with "-" would read as an option of xdg-open.
+    if (url[0] == '-') {
+        if (error) *error = "refusing an address that starts with \"-\": " + url;
+        return false;
+    }
+    return spawnDetached({"xdg-open", url}, error);
+}
+
+void reapChildren() {
+    std::lock_guard<std::mutex> lock(childMutex);
+    for (size_t i = 0; i < children.size();) {
+        int status = 0;
+        pid_t r = waitpid(children[i], &status, WNOHANG);
+        if (r == children[i] || (r < 0 && errno == ECHILD)) {
+            if (r == children[i] && WIFEXITED(status) && WEXITSTATUS(status) != 0)
+                logWarn("the system could not open the address (xdg-open exited with status " +
+                        std::to_string(WEXITSTATUS(status)) + ")");
+            children.erase(children.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+int runningChildren() {
+    std::lock_guard<std::mutex> lock(childMutex);
+    return static_cast<int>(children.size());
+}
+
+// ---- files ----------------------------------------------------------------------------------
+
+namespace {
+
+std::string errnoText(int e) { return std::strerror(e); }
+
+std::string parentDir(const std::string& path) {
+    auto pos = path.find_last_of('/');
+    if (pos == std::string::npos) return ".";
+    if (pos == 0) return "/";
+    return path.substr(0, pos);
+}
+
+std::string baseName(const std::string& path) {
+    auto pos = path.find_last_of('/');
+    return pos == std::string::npos ? path : path.substr(pos + 1);
+}
+
+bool writeAll(int fd, const std::string& data, int* err) {
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            *err = errno;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string defaultDocumentsDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/kormath";
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && h[0]) {
+        home = h;
+    } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
+        home = pw->pw_dir;
+    } else {
+        home = ".";
+    }
+    return home + "/.local/share/kormath";
+}
+
+bool atomicWriteFile(const std::string& fullPath, const std::string& data, std::string* error) {
+    auto fail = [&](const std::string& what) {
+        if (error) *error = what;
+        return false;
+    };
+    const std::string dir = parentDir(fullPath);
+    std::string tmpl = dir + "/." + baseName(fullPath) + ".tmp-XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    int fd = mkostemp(buf.data(), O_CLOEXEC);  // O_CREAT | O_EXCL with a unique name
+    if (fd < 0) return fail("cannot create a temporary file in " + dir + ": " + errnoText(errno));
+    const std::string tmp(buf.data());
+    auto failAndClean = [&](const std::string& what, int fdToClose) {
+        if (fdToClose >= 0) ::close(fdToClose);
+        ::unlink(tmp.c_str());
+        return fail(what);
+    };
+    int e = 0;
+    if (!writeAll(fd, data, &e)) return failAndClean("cannot write " + tmp + ": " + errnoText(e), fd);
+    if (::fsync(fd) != 0) return failAndClean("cannot flush " + tmp + ": " + errnoText(errno), fd);
+    if (::close(fd) != 0) return failAndClean("cannot close " + tmp + ": " + errnoText(errno), -1);
+    if (::rename(tmp.c_str(), fullPath.c_str()) != 0)
+        return failAndClean("cannot replace " + fullPath + ": " + errnoText(errno), -1);
+    // Make the rename itself durable.
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+Files::Files(std::string dir) : dir_(std::move(dir)) {}
+
+const std::string& Files::documentsDir() const {
+    if (dir_.empty()) dir_ = defaultDocumentsDir();
+    if (!made_) {
+        std::error_code ec;
+        std::filesystem::create_directories(dir_, ec);
+        if (ec)
+            logError("cannot create the documents directory " + dir_ + ": " + ec.message());
+        else
+            made_ = true;
+    }
+    return dir_;
+}
+
+bool Files::validName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+std::string Files::fullPath(const std::string& name) const { return documentsDir() + "/" + name; }
+
+bool Files::exists(const std::string& name) const {
+    if (!validName(name)) return false;
+    struct stat st {};
+    return ::stat(fullPath(name).c_str(), &st) == 0;
+}
+
+bool Files::isRegularFile(const std::string& name) const {
+    if (!validName(name)) return false;
+    struct stat st {};
+    return ::stat(fullPath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::optional<std::string> Files::readWhole(const std::string& name) const {
+    if (!validName(name)) {
+        logError("refusing to read the file name \"" + name + "\"");
+        return std::nullopt;
+    }
+    const std::string path = fullPath(name);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) logError("cannot read " + path + ": " + errnoText(errno));
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        logError("cannot read " + path + ": not a regular file");
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string out;
+    if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            logError("cannot read " + path + ": " + errnoText(errno));
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return out;
+}
+
+bool Files::writeWhole(const std::string& name, const std::string& data) const {
+    if (!validName(name)) {
+        logError("refusing to write the file name \"" + name + "\"");
+        return false;
+    }
+    std::string err;
+    if (!atomicWriteFile(fullPath(name), data, &err)) {
+        logError("saving " + name + " failed: " + err + " (the previous content is kept)");
+        return false;
+    }
+    return true;
+}
+
+std::string Files::moveAside(const std::string& name) const {
+    if (!validName(name) || !exists(name)) return "";
+    char stamp[32];
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    const std::string from = fullPath(name);
+    for (int n = 1; n < 1000; ++n) {
+        std::string aside = name + ".damaged-" + stamp + (n > 1 ? "-" + std::to_string(n) : "");
+        const std::string to = fullPath(aside);
+        // link() never replaces an existing file, so an earlier damaged copy is never lost.
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            ::unlink(from.c_str());
+            return aside;
+        }
+        if (errno == EEXIST) continue;
+        // Filesystems without hard links: check, then rename.
+        struct stat st {};
+        if (::stat(to.c_str(), &st) == 0) continue;
+        if (::rename(from.c_str(), to.c_str()) == 0) return aside;
+        logError("cannot move " + from + " aside: " + errnoText(errno));
+        return "";
+    }
+    logError("cannot move " + from + " aside: too many damaged copies");
+    return "";
+}
+
+bool Files::remove(const std::string& name) const {
+    if (!validName(name)) return false;
+    if (::unlink(fullPath(name).c_str()) == 0) return true;
+    return errno == ENOENT;
+}
+
+}  // namespace eng

@@ -1,0 +1,163 @@
+// kormath: the room-escape game, in a window or headless under a script.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "engine/backend.h"
+#include "engine/engine.h"
+#include "engine/script.h"
+#include "game/shell.h"
+
+#ifndef KORMATH_DEFAULT_CONTENT
+#define KORMATH_DEFAULT_CONTENT ""
+#endif
+
+namespace {
+
+const char* kUsage =
+    "usage: kormath [options]\n"
+    "  --headless          no window and no audio device; time advances only through the script\n"
+    "  --script FILE|-     run script commands from FILE (- = standard input); needs --headless\n"
+    "  --save-dir DIR      where the save records live (default $XDG_DATA_HOME/kormath,\n"
+    "                      else ~/.local/share/kormath)\n"
+    "  --assets DIR        the content pack (default: the one the build made)\n"
+    "  --seed N            seed of the game's random numbers (default 1)\n"
+    "  --window WxH        window size, and the size of headless screenshots (default 960x640)\n"
+    "  --help              this text\n";
+
+int usageError(const std::string& what) {
+    std::cerr << "kormath: " << what << "\n" << kUsage;
+    return 2;
+}
+
+bool isDir(const std::string& p) {
+    struct stat st {};
+    return !p.empty() && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string executableDir() {
+    char buf[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return ".";
+    std::string p(buf, static_cast<size_t>(n));
+    auto pos = p.find_last_of('/');
+    return pos == std::string::npos ? "." : p.substr(0, pos);
+}
+
+bool parseSize(const std::string& s, int& w, int& h) {
+    auto x = s.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    try {
+        size_t a = 0, b = 0;
+        const std::string ws = s.substr(0, x), hs = s.substr(x + 1);
+        w = std::stoi(ws, &a);
+        h = std::stoi(hs, &b);
+        if (a != ws.size() || b != hs.size()) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    return w >= 16 && h >= 16 && w <= 16384 && h <= 16384;
+}
+
+bool parseSeed(const std::string& s, uint64_t& out) {
+    if (s.empty() || s[0] == '-') return false;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(s.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool headless = false;
+    std::string script, saveDir, assets;
+    bool haveScript = false;
+    uint64_t seed = 1;
+    eng::BackendOptions bopt;
+
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (a == "--headless") {
+            headless = true;
+        } else if (a == "--script") {
+            if (!value(script)) return usageError("--script needs a file name or -");
+            haveScript = true;
+        } else if (a == "--save-dir") {
+            if (!value(saveDir) || saveDir.empty()) return usageError("--save-dir needs a directory");
+        } else if (a == "--assets") {
+            if (!value(assets) || assets.empty()) return usageError("--assets needs a directory");
+        } else if (a == "--seed") {
+            if (!value(v) || !parseSeed(v, seed)) return usageError("--seed needs a whole number 0 or more");
+        } else if (a == "--window") {
+            if (!value(v) || !parseSize(v, bopt.windowWidth, bopt.windowHeight))
+                return usageError("--window needs a size like 960x640");
+        } else {
+            return usageError("unknown option \"" + a + "\"");
+        }
+    }
+    if (haveScript && !headless) return usageError("--script works only with --headless");
+
+    if (assets.empty()) {
+        assets = KORMATH_DEFAULT_CONTENT;
+        if (!isDir(assets)) assets = executableDir() + "/content";
+    }
+    if (!isDir(assets))
+        std::cerr << "kormath: warning: no content pack at " << assets
+                  << "; pictures and sounds are missing\n";
+
+    std::unique_ptr<std::ifstream> scriptFile;
+    if (haveScript && script != "-") {
+        scriptFile = std::make_unique<std::ifstream>(script);
+        if (!*scriptFile) {
+            std::cerr << "kormath: cannot open the script " << script << "\n";
+            return 2;
+        }
+    }
+
+    try {
+        auto backend = headless ? eng::makeHeadlessBackend(bopt) : eng::makeSdlBackend(bopt);
+        if (!backend) {
+            std::cerr << "kormath: cannot start the " << (headless ? "headless" : "window") << " backend\n";
+            return 1;
+        }
+        eng::EngineConfig cfg;
+        cfg.assetsDir = assets;
+        cfg.saveDir = saveDir;
+        cfg.seed = seed;
+        eng::Engine engine(cfg, *backend);
+        auto shell = game::boot(engine);
+
+        int rc = 0;
+        if (!headless) {
+            rc = eng::runWindowLoop(engine, *backend);
+        } else if (haveScript) {
+            std::istream& in = scriptFile ? static_cast<std::istream&>(*scriptFile) : std::cin;
+            rc = eng::runScript(engine, *backend, in, std::cout, std::cerr);
+        }
+        // Headless without a script: start-up only (useful to check that the game boots).
+        shell.reset();
+        return rc;
+    } catch (const std::exception& x) {
+        std::cerr << "kormath: fatal: " << x.what() << "\n";
+        return 1;
+    }
+}
