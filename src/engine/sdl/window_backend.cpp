@@ -1,0 +1,333 @@
+// Window backend: an SDL2 window with an accelerated renderer (software when there is none),
+// SDL_mixer on 32 channels, mouse and touch-screen input, keys, and the real-time main loop.
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/sdl/render_backend.h"
+
+extern char** environ;
+
+namespace eng {
+
+namespace {
+
+class WindowBackend : public sdl::RenderBackend {
+public:
+    explicit WindowBackend(const BackendOptions& opt) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            logError(std::string("cannot start SDL video: ") + SDL_GetError());
+            return;
+        }
+        videoOk_ = true;
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as finger events only
+        window_ = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(1, opt.windowWidth), std::max(1, opt.windowHeight),
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            logError(std::string("cannot open the window: ") + SDL_GetError());
+            return;
+        }
+        SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!r) {
+            logWarn(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+            r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!r) logError(std::string("cannot make a renderer: ") + SDL_GetError());
+        setRenderer(r);
+        openAudio();
+    }
+    ~WindowBackend() override {
+        if (audioOk_) {
+            Mix_HaltChannel(-1);
+            for (auto& [id, c] : chunks_) Mix_FreeChunk(c);
+            Mix_CloseAudio();
+            Mix_Quit();
+        }
+        if (audioSub_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        releaseRenderer();
+        if (window_) SDL_DestroyWindow(window_);
+        reapChildren(true);
+        if (videoOk_) SDL_Quit();
+    }
+
+    bool ok() const { return window_ && sdl_; }
+
+    void render() override {
+        drawTree();
+        if (sdl_) SDL_RenderPresent(sdl_);
+    }
+    bool screenshot(const std::string& pngPath) override;
+    int windowWidth() const override {
+        int w = 0, h = 0;
+        if (sdl_ && SDL_GetRendererOutputSize(sdl_, &w, &h) == 0) return w;
+        if (window_) SDL_GetWindowSize(window_, &w, &h);
+        return w;
+    }
+    int windowHeight() const override {
+        int w = 0, h = 0;
+        if (sdl_ && SDL_GetRendererOutputSize(sdl_, &w, &h) == 0) return h;
+        if (window_) SDL_GetWindowSize(window_, &w, &h);
+        return h;
+    }
+
+    // Sound.
+    bool load(int id, const std::string& fullPath) override {
+        struct stat st {};
+        if (::stat(fullPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+        if (!audioOk_) return true;  // no device: silent, but the file is there
+        Mix_Chunk* c = Mix_LoadWAV(fullPath.c_str());
+        if (!c) {
+            logWarn("cannot decode sound " + fullPath + ": " + Mix_GetError());
+            return false;
+        }
+        if (auto it = chunks_.find(id); it != chunks_.end()) Mix_FreeChunk(it->second);
+        chunks_[id] = c;
+        return true;
+    }
+    void play(int id, int channel, int loops) override {
+        if (!audioOk_ || channel < 1 || channel > kChannels) return;
+        auto it = chunks_.find(id);
+        if (it == chunks_.end()) return;
+        Mix_PlayChannel(channel - 1, it->second, loops < 0 ? -1 : loops);
+    }
+    void stop(int channel) override {
+        if (audioOk_ && channel >= 1 && channel <= kChannels) Mix_HaltChannel(channel - 1);
+    }
+    void setVolume(int channel, double v) override {
+        if (audioOk_ && channel >= 1 && channel <= kChannels)
+            Mix_Volume(channel - 1, static_cast<int>(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME + 0.5));
+    }
+
+    // System.
+    void openURL(const std::string& url) override {
+        reapChildren(false);
+        pid_t pid = 0;
+        std::vector<char*> argv{const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
+        int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ);
+        if (rc != 0) {
+            logWarn("cannot hand " + url + " to xdg-open: " + std::strerror(rc));
+            return;
+        }
+        children_.push_back(pid);
+    }
+    void keepAwake(bool on) override {
+        if (!videoOk_) return;
+        if (on)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    }
+
+    // Input: SDL events to the engine, in content coordinates.
+    // Returns false when the window was closed.
+    bool pumpEvents();
+
+private:
+    void openAudio() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            logWarn(std::string("no audio (") + SDL_GetError() + "); the game runs silent");
+            return;
+        }
+        audioSub_ = true;
+        int flags = Mix_Init(MIX_INIT_MP3);
+        if (!(flags & MIX_INIT_MP3)) logWarn(std::string("no MP3 decoder: ") + Mix_GetError());
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            logWarn(std::string("cannot open the audio device (") + Mix_GetError() +
+                    "); the game runs silent");
+            Mix_Quit();
+            return;
+        }
+        Mix_AllocateChannels(kChannels);
+        audioOk_ = true;
+    }
+    void reapChildren(bool all) {
+        for (auto it = children_.begin(); it != children_.end();) {
+            int status = 0;
+            pid_t r = waitpid(*it, &status, all ? 0 : WNOHANG);
+            if (r == *it || r < 0) {
+                if (r == *it && WIFEXITED(status) && WEXITSTATUS(status) != 0)
+                    logWarn("xdg-open ended with status " + std::to_string(WEXITSTATUS(status)));
+                it = children_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    void touchAt(TouchPhase ph, double wx, double wy) {
+        if (!engine_ || !renderer_) return;
+        SDL_FPoint p = renderer_->outputToContent(wx, wy);
+        engine_->input().touch(ph, p.x, p.y);
+        emptyGraveyard();
+    }
+    // Window coordinates (as SDL reports mouse positions) -> output pixels (they differ on HiDPI).
+    void windowToOutput(double& x, double& y) const {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        if (ww > 0 && wh > 0) {
+            x = x * windowWidth() / ww;
+            y = y * windowHeight() / wh;
+        }
+    }
+    static std::string keyName(SDL_Keycode k) {
+        switch (k) {
+            case SDLK_ESCAPE:
+            case SDLK_AC_BACK:
+                return "back";
+            case SDLK_VOLUMEUP:
+                return "volumeUp";
+            case SDLK_VOLUMEDOWN:
+                return "volumeDown";
+            case SDLK_MENU:
+                return "menu";
+            case SDLK_AC_SEARCH:
+                return "search";
+            default:
+                break;
+        }
+        std::string n = SDL_GetKeyName(k);
+        for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return n;
+    }
+
+    bool videoOk_ = false, audioSub_ = false, audioOk_ = false;
+    SDL_Window* window_ = nullptr;
+    std::map<int, Mix_Chunk*> chunks_;
+    std::vector<pid_t> children_;
+    bool mouseDown_ = false;
+    bool fingerDown_ = false;
+    SDL_FingerID finger_ = 0;
+};
+
+bool WindowBackend::screenshot(const std::string& pngPath) {
+    if (!sdl_) return false;
+    drawTree();
+    int w = windowWidth(), h = windowHeight();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return false;
+    bool ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+              IMG_SavePNG(s, pngPath.c_str()) == 0;
+    if (!ok) logError("cannot write the screenshot " + pngPath + ": " + SDL_GetError());
+    SDL_FreeSurface(s);
+    SDL_RenderPresent(sdl_);
+    return ok;
+}
+
+bool WindowBackend::pumpEvents() {
+    SDL_Event ev;
+    bool open = true;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+                if (fingerDown_) break;
+                mouseDown_ = true;
+                {
+                    double x = ev.button.x, y = ev.button.y;
+                    windowToOutput(x, y);
+                    touchAt(TouchPhase::Began, x, y);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+                {
+                    double x = ev.motion.x, y = ev.motion.y;
+                    windowToOutput(x, y);
+                    touchAt(TouchPhase::Moved, x, y);
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT ||
+                    !mouseDown_)
+                    break;
+                mouseDown_ = false;
+                {
+                    double x = ev.button.x, y = ev.button.y;
+                    windowToOutput(x, y);
+                    touchAt(TouchPhase::Ended, x, y);
+                }
+                break;
+            case SDL_FINGERDOWN:
+                if (fingerDown_ || mouseDown_) break;  // one touch at a time
+                fingerDown_ = true;
+                finger_ = ev.tfinger.fingerId;
+                touchAt(TouchPhase::Began, ev.tfinger.x * windowWidth(), ev.tfinger.y * windowHeight());
+                break;
+            case SDL_FINGERMOTION:
+                if (!fingerDown_ || ev.tfinger.fingerId != finger_) break;
+                touchAt(TouchPhase::Moved, ev.tfinger.x * windowWidth(), ev.tfinger.y * windowHeight());
+                break;
+            case SDL_FINGERUP:
+                if (!fingerDown_ || ev.tfinger.fingerId != finger_) break;
+                fingerDown_ = false;
+                touchAt(TouchPhase::Ended, ev.tfinger.x * windowWidth(), ev.tfinger.y * windowHeight());
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (ev.key.repeat || !engine_) break;
+                engine_->input().key(
+                    KeyEvent{ev.type == SDL_KEYDOWN ? "down" : "up", keyName(ev.key.keysym.sym)});
+                emptyGraveyard();
+                break;
+            default:
+                break;
+        }
+    }
+    return open;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> makeSdlBackend(const BackendOptions& opt) {
+    auto b = std::make_unique<WindowBackend>(opt);
+    if (!b->ok()) return nullptr;
+    return b;
+}
+
+int runWindowLoop(Engine& e, Backend& b) {
+    auto* wb = dynamic_cast<WindowBackend*>(&b);
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    double acc = 0;
+    constexpr int kMaxCatchUp = 5;  // after a stall, drop time rather than run many frames at once
+    b.render();
+    while (true) {
+        if (wb && !wb->pumpEvents()) break;
+        if (e.system().quitRequested()) break;
+        Uint64 now = SDL_GetPerformanceCounter();
+        acc += (now - last) * 1000.0 / freq;
+        last = now;
+        if (acc > kFrameMs * kMaxCatchUp) acc = kFrameMs * kMaxCatchUp;
+        bool stepped = false;
+        while (acc >= kFrameMs) {
+            e.step();
+            acc -= kFrameMs;
+            stepped = true;
+            if (e.system().quitRequested()) break;
+        }
+        if (e.system().quitRequested()) break;
+        if (stepped) b.render();
+        double wait = kFrameMs - acc;
+        Uint64 spent = SDL_GetPerformanceCounter() - last;
+        wait -= spent * 1000.0 / freq;
+        if (wait > 1) SDL_Delay(static_cast<Uint32>(wait));
+    }
+    return 0;
+}
+
+}  // namespace eng
