@@ -40,12 +40,10 @@ public:
 protected:
     void build() override {
         S.adScene = "opening";
-        if (S.hideBannarAd) S.hideBannarAd();
+        Shell::call(S.hideBannarAd);
         // The ad hook is a global service: it still shows the icon row if the ending is gone.
         Shell& S = this->S;
-        S.E.clock().after(5600, [&S] {
-            if (S.showMultiIconAd) S.showMultiIconAd();
-        });
+        S.E.clock().after(5600, S.guard([&S] { Shell::call(S.showMultiIconAd); }));
 
         set("game_start", 0);
 
@@ -101,9 +99,9 @@ private:
                            .onAnswer = guard([this](int i) {
                                if (i != 1) return;
                                S.adScene = "opening";
-                               if (S.hideBannarAd) S.hideBannarAd();
-                               if (S.hideIconAd) S.hideIconAd();
-                               if (S.showMultiIconAd) S.showMultiIconAd();
+                               Shell::call(S.hideBannarAd);
+                               Shell::call(S.hideIconAd);
+                               Shell::call(S.showMultiIconAd);
                                after(2000, [this] { S.E.scenes().gotoScene("Opening"); });
                            })});
     }

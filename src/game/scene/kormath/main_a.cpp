@@ -35,8 +35,8 @@ public:
 protected:
     void build() override {
         S.adScene = "inGame";
-        if (S.hideBannarAd) S.hideBannarAd();
-        if (S.showIconAd) S.showIconAd();
+        Shell::call(S.hideBannarAd);
+        Shell::call(S.showIconAd);
 
         set("game_start", 1);
         // The item viewer asks for the shelf key through this; it reads the record of the game in play.
@@ -100,19 +100,19 @@ private:
         Shell& S = this->S;
         auto& clock = S.E.clock();
         const eng::TweenOptions fadeIn = during(600, 0, eng::Easing::InQuad);
-        clock.after(1600, [&S, &clock, fadeIn, left = left_, right = right_] {
+        clock.after(1600, S.guard([&S, &clock, fadeIn, left = left_, right = right_] {
             clock.to(S.backToOpeningButton, alphaTo(1), fadeIn);
             clock.to(S.itemPanelHandler->itemButton, alphaTo(0.8), fadeIn);
             for (auto& arrow : {left, right})
                 if (arrow) clock.to(arrow, alphaTo(0.8), fadeIn);
-        });
+        }));
         std::array<eng::Handle<eng::Button>, 4> buttons;
         for (size_t i = 0; i < spots_.size(); ++i) buttons[i] = spots_[i].button();
-        clock.after(2600, [&S, buttons] {
+        clock.after(2600, S.guard([&S, buttons] {
             for (auto& b : buttons)
                 if (b) b->alpha = 1;  // the room becomes playable
-            if (S.showIconAd) S.showIconAd();
-        });
+            Shell::call(S.showIconAd);
+        }));
     }
 
     std::array<Hotspot, 4> spots_;

@@ -70,7 +70,7 @@ private:
 
     // The door swings open in three pictures, one after the other, then the ending follows.
     void openDoor() {
-        if (S.hideIconAd) S.hideIconAd();
+        Shell::call(S.hideIconAd);
         S.isBGM = "off";  // the crickets stay silent from now on
 
         open_.enabled(false);
