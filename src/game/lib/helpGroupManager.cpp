@@ -1,10 +1,100 @@
 #include "game/lib/helpGroupManager.h"
 
+#include "game/getArrowGroup.h"
+#include "game/lib/monkeySlider.h"
 #include "game/shell.h"
 
 namespace game {
 
-eng::Handle<eng::Group> newHelpGroup(Shell&, eng::Handle<eng::Group>) { return {}; }
-void helpGroupManager(Shell&) {}
+namespace {
+
+struct HelpPage {
+    const char* picture;
+    const char* text;
+    eng::Rect textBox;  // left, top, width, height
+};
+
+// The leading spaces of the "ボタン" lines leave room for the two small icons of page 1.
+const HelpPage kPages[3] = {
+    {"img/help_1.jpg",
+     "     ボタン\nアイテムリストが開きます。\n     ボタン\nMENUとBBSに行く事が出来ます。",
+     {120, 180, 300, 200}},
+    {"img/help_2.jpg",
+     "〇アイテムの使い方\nアイテムリストから使用したいアイテムを一回タップする事でセレクト状態になります。"
+     "その状態で使用したい箇所をタップして下さい。",
+     {240 - 150, 230 - 50, 300, 100}},
+    {"img/help_3.jpg",
+     "アイテムを二回タップすると、拡大出来ます。\n別のアイテムと合成したい時やアイテムを良く調べたい時に使用"
+     "します。",
+     {240 - 150, 230 - 50, 300, 100}},
+};
+
+const char* const kPageNames[3] = {"viewGroup000", "viewGroup001", "viewGroup002"};
+
+eng::Handle<eng::Group> buildPage(Shell& S, eng::Group& overlay, int i) {
+    auto p = overlay.newGroup();
+    p->name = kPageNames[i];
+    p->x = i * S.W;
+    p->y = -10;
+    auto back = p->newImageRect("img/back_004.png", {240 - 200, 140 - 122.5, 400, 245});
+    back->name = "backGround";
+    auto view = p->newImageRect(kPages[i].picture, {240 - 106.5, 100 - 71, 213, 142});
+    view->name = "view";
+    const auto& r = kPages[i].textBox;
+    auto text = p->newText(kPages[i].text, r.x, r.y, r.w, r.h, "system", 14);
+    text->name = "text";
+    text->color = {20 / 255.0, 20 / 255.0, 20 / 255.0, 1};
+    if (i == 0) {
+        auto v2 = p->newImageRect("img/panelButton_001_4848.png", {116, 176, 24, 24});
+        v2->name = "view2";
+        v2->alpha = 0.8;
+        auto v3 = p->newImageRect("img/modoru_4848.png", {116, 211, 24, 24});
+        v3->name = "view3";
+        v3->alpha = 0.8;
+    }
+    return p;
+}
+
+}  // namespace
+
+eng::Handle<eng::Group> newHelpGroup(Shell& S, eng::Handle<eng::Group> parent) {
+    auto& host = parent ? *parent : S.E.stage();
+    auto overlay = host.newGroup();
+    overlay->name = "helpGroup";
+
+    auto veil = overlay->newRect({0, 0, S.W, S.H}, eng::Color{0, 0, 0, 180.0 / 255.0});
+    veil->name = "veil";
+    veil->alpha = 0.8;
+    veil->addTouchListener([](const eng::TouchEvent&) { return true; });
+    veil->addTapListener([](const eng::TapEvent&) { return true; });
+
+    std::vector<eng::Handle<eng::Group>> viewGroupSet;
+    for (int i = 0; i < 3; ++i) viewGroupSet.push_back(buildPage(S, *overlay, i));
+
+    auto slider = newMonkeySlider(S, overlay, viewGroupSet, 1);
+    auto turn = slider.turn;
+    getArrowGroup(
+        S, overlay, [turn] { turn("prev"); }, [turn] { turn("next"); });
+
+    auto peke = overlay->newButton("pekeButton", "img/remove_002_4848.png", "img/remove_002_over_4848.png",
+                                   {390, 5, 48, 48});
+    peke->name = "pekeButton";
+    peke->alpha = 0.8;
+    eng::Handle<eng::Button> self = peke;
+    eng::Handle<eng::Group> closing = overlay;
+    peke->onEvent = [&S](const eng::TouchEvent& e) {
+        if (e.phase == eng::TouchPhase::Began) S.playSE(S.sounds.button_sound, 29);
+    };
+    peke->onRelease = [self, closing](const eng::TouchEvent& e) {
+        if (self && self->contentBounds().contains({e.x, e.y}) && closing) closing->removeSelf();
+    };
+    return overlay;
+}
+
+void helpGroupManager(Shell& S) {
+    eng::Handle<eng::Group> view;
+    if (auto* scene = S.E.scenes().current()) view = scene->view();
+    newHelpGroup(S, view);
+}
 
 }  // namespace game
