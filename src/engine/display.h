@@ -26,7 +26,17 @@ struct Color {
     double r = 0, g = 0, b = 0, a = 1;  // each 0..1
 };
 
-enum class RefPoint { TopLeft, TopCenter, TopRight, CenterLeft, Center, CenterRight, BottomLeft, BottomCenter, BottomRight };
+enum class RefPoint {
+    TopLeft,
+    TopCenter,
+    TopRight,
+    CenterLeft,
+    Center,
+    CenterRight,
+    BottomLeft,
+    BottomCenter,
+    BottomRight
+};
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 const char* toString(TouchPhase p);
@@ -127,11 +137,17 @@ public:
     bool isSink() const { return sink_; }
     void markSink() { sink_ = true; }
     // What kind of object, for dumps: "image", "rect", "text", "button", "sprite", "group", "web".
-    virtual const char* kind() const = 0;
+    virtual const char* kind() const { return "object"; }
+    // The size that placement, bounds and hit tests use (labels without a box measure their text).
+    virtual Point boxSize() const { return {width_, height_}; }
+    // True when the content point lies on the object itself (not on its children).
+    virtual bool hitsPoint(Point contentPoint) const;
 
 protected:
     // Offset of the top-left corner from the reference point, in local unscaled units.
     Point anchorOffset() const;
+    // A vector in local units turned into the parent's units (scale, then rotation).
+    Point toParentVector(Point v) const;
     double width_ = 0, height_ = 0;
 
 private:
@@ -186,9 +202,12 @@ public:
     const char* kind() const override { return "text"; }
     // When the label has no box, its size comes from measuring the text (the engine installs the
     // measuring function; without one an estimate of fontSize per character is used).
-    Rect contentBounds() const override;
+    Point boxSize() const override;
     double measuredWidth() const;
     double measuredHeight() const;
+    double lineHeight() const { return fontSize * 1.25; }
+    // The lines as drawn (wrapped at the box width, broken at "\n").
+    std::vector<std::string> lines() const;
 };
 
 // Lays out text into lines: wraps at maxWidth (0 = no wrap) by character (Japanese has no spaces),
@@ -216,6 +235,9 @@ public:
     std::function<void(const TouchEvent&)> onRelease;
     const char* kind() const override { return "button"; }
     bool dispatchTouch(const TouchEvent& e) override;
+
+private:
+    bool tracking_ = false;  // a touch began on it and has not ended yet
 };
 
 // Sprite sheets and sprites.
@@ -225,7 +247,7 @@ struct SpriteFrame {
 struct SpriteSheet {
     std::string path;  // the sheet image (the renderer applies @2x with its own frame table)
     std::vector<SpriteFrame> frames;
-    std::vector<SpriteFrame> frames2x;  // frame table for the "@2x" sheet; empty = frames * 2
+    std::vector<SpriteFrame> frames2x;       // frame table for the "@2x" sheet; empty = frames * 2
     double sheetWidth = 0, sheetHeight = 0;  // logical size of the 1x sheet
 };
 enum class SpriteLoop { Forward, BounceOnce, Loop };
@@ -248,6 +270,9 @@ public:
     double elapsed = 0;
     // Called once when a non-looping sequence has played to its end ("ended").
     std::function<void(const std::string& sequence)> onEnd;
+    // The frame table entry shown now (nullptr without a sheet or with a frame out of range).
+    const SpriteFrame* currentFrame() const;
+    const SpriteSequence* findSequence(const std::string& name) const;
     void setSequence(const std::string& name);
     void play();
     void pause() { playing = false; }
@@ -267,6 +292,7 @@ public:
     // rectangles given as left, top, width, height.
     template <class T, class... Args>
     Handle<T> add(Args&&... args) {
+        if (isSink()) return {};  // an empty handle's group takes nothing
         auto obj = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = obj.get();
         insertOwned(children_.size(), std::move(obj));
@@ -278,8 +304,8 @@ public:
     Handle<RectObject> newRect(Rect r, Color fill);
     Handle<Text> newText(const std::string& text, double left, double top, double boxW, double boxH,
                          const std::string& font, double size);
-    Handle<Button> newButton(const std::string& id, const std::string& defaultImage, const std::string& overImage,
-                             Rect r);
+    Handle<Button> newButton(const std::string& id, const std::string& defaultImage,
+                             const std::string& overImage, Rect r);
 
     // Moves an existing object (from wherever it is) into this group at the top, or at a 1-based
     // place (1 = bottom). Its life continues; handles stay valid.
@@ -289,7 +315,7 @@ public:
     int numChildren() const { return static_cast<int>(children_.size()); }
     // 1-based, as the scripting platforms count; empty handle when out of range.
     Handle<DisplayObject> child(int index1) const;
-    int indexOf(const DisplayObject* obj) const;  // 1-based, 0 when not a child
+    int indexOf(const DisplayObject* obj) const;                      // 1-based, 0 when not a child
     Handle<DisplayObject> findByName(const std::string& name) const;  // direct children only
     const std::vector<std::unique_ptr<DisplayObject>>& children() const { return children_; }
 
@@ -297,6 +323,7 @@ public:
     void removeAll();
 
     Rect contentBounds() const override;
+    bool hitsPoint(Point) const override { return false; }  // only its children are hit
     Handle<Group> groupHandle() { return Handle<Group>(this); }
 
 private:
@@ -309,6 +336,9 @@ private:
 // Objects removed inside callbacks are parked here until the current event is over, so that a
 // listener may remove its own object. The engine empties the graveyard after each event and frame.
 void buryLater(std::unique_ptr<DisplayObject> obj);
+// Anything else that must outlive the current callback (a scene left inside its own handler).
+void buryLaterAny(std::shared_ptr<void> obj);
 void emptyGraveyard();
+size_t graveyardSize();
 
 }  // namespace eng

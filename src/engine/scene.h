@@ -5,12 +5,16 @@
 // group is built inside the scene layer); the optional cross-fade (the new view fades in over the
 // old one; touches on the scene layer are held back while it runs); enter of the new scene; then,
 // when scenes are purged on change, destroy of the old scene and removal of its view. Going to a
-// name that is not registered logs an error and stays where it is.
+// name that is not registered logs an error and stays where it is. A move asked for while another
+// one runs (from inside create, exit or enter, or during a cross-fade) waits for it to finish.
+// Going to a scene that is still kept (scenes not purged) shows it again without a new create.
 #include <any>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/display.h"
 #include "engine/handle.h"
@@ -77,8 +81,20 @@ public:
     void removeScene(const std::string& name);
     bool transitionRunning() const { return transitionRunning_; }
     Handle<Group> layer() const { return layer_; }
+    // Scenes alive now (the current one and those kept).
+    std::vector<std::string> keptNames() const;
 
 private:
+    struct Move {
+        std::string name;
+        Transition t;
+        SceneParams params;
+    };
+    void runPending();
+    void startMove(Move m);
+    void finishMove(const std::string& oldName);
+    void retire(const std::string& name);  // destroy, remove the view, end the scene's life
+
     Engine& engine_;
     Handle<Group> layer_;
     std::map<std::string, Factory> factories_;
@@ -86,6 +102,9 @@ private:
     std::string current_, previous_;
     bool purgeOnChange_ = false;
     bool transitionRunning_ = false;
+    bool busy_ = false;  // inside a move's create / exit / enter / destroy
+    std::deque<Move> pending_;
+    uint64_t moveGen_ = 0;
 };
 
 }  // namespace eng
