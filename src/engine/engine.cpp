@@ -87,7 +87,6 @@ void Engine::step() {
             if (s) s->advance(dt);
     });
     emptyGraveyard();
-    reapChildren();
 }
 
 void Engine::advance(double ms) {
@@ -98,38 +97,13 @@ void Engine::advance(double ms) {
 }
 
 void Engine::touch(TouchPhase phase, double x, double y) {
-    if (phase == TouchPhase::Began) {
-        if (touchDown_ && !touchToAlert_ && !touchCancelled_) input_->touch(TouchPhase::Cancelled, x, y);
-        touchDown_ = true;
-        touchToAlert_ = alerts_->isOpen();
-        touchCancelled_ = false;
-    }
-    const bool ends = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
-    if (touchToAlert_) {
-        TouchEvent e;
-        e.phase = phase;
-        e.x = x;
-        e.y = y;
-        e.time = clock_.now();
-        alerts_->handleTouch(e);
-    } else if (alerts_->isOpen()) {
-        // An alert came up while the finger was down: the stage loses the rest of the touch.
-        if (!touchCancelled_) input_->touch(TouchPhase::Cancelled, x, y);
-        touchCancelled_ = true;
-    } else if (!touchCancelled_) {
-        input_->touch(phase, x, y);
-    }
-    if (ends) {
-        touchDown_ = false;
-        touchToAlert_ = false;
-        touchCancelled_ = false;
-    }
+    // Input routes to the open alert itself and calls off a touch in progress below it.
+    input_->touch(phase, x, y);
     emptyGraveyard();
 }
 
 bool Engine::key(const KeyEvent& e) {
     const bool consumed = input_->key(e);
-    if (!consumed && e.keyName == "back") system_->quit();
     emptyGraveyard();
     return consumed;
 }

@@ -71,11 +71,10 @@ public:
     // The first existing web view with that name, or empty.
     Handle<WebView> findWebView(const std::string& name);
 
-    // Raw input from the backends and the script driver. A touch that begins while an alert is
-    // open belongs to the alert for its whole length; when an alert opens during a touch, the
-    // touch is cancelled for the stage. Removals made by listeners take effect after the event.
+    // Raw input for the script driver (the same as input().touch / input().key): while an alert is
+    // open it takes every touch. Removals made by listeners take effect after the event.
     void touch(TouchPhase phase, double x, double y);
-    // A hardware key; returns true when a listener consumed it. An unconsumed "back" quits.
+    // A hardware key; returns true when a listener consumed it. An unconsumed "back" press quits.
     bool key(const KeyEvent& e);
     bool quitRequested() const;
 

@@ -3,10 +3,8 @@
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,11 +12,8 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <mutex>
 
 #include "engine/engine.h"
-
-extern char** environ;
 
 namespace eng {
 
@@ -43,69 +38,6 @@ void System::quit() { quit_ = true; }
 
 void System::keepAwake(bool on) {
     if (out_) out_->keepAwake(on);
-}
-
-// ---- child processes ------------------------------------------------------------------------
-
-namespace {
-std::mutex childMutex;
-std::vector<pid_t> children;
-}  // namespace
-
-bool spawnDetached(const std::vector<std::string>& argv, std::string* error) {
-    if (argv.empty() || argv[0].empty()) {
-        if (error) *error = "no program given";
-        return false;
-    }
-    std::vector<char*> args;
-    args.reserve(argv.size() + 1);
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-
-    reapChildren();
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
-    if (rc != 0) {
-        if (error) *error = "cannot start " + argv[0] + ": " + std::strerror(rc);
-        return false;
-    }
-    std::lock_guard<std::mutex> lock(childMutex);
-    children.push_back(pid);
-    return true;
-}
-
-bool spawnOpenURL(const std::string& url, std::string* error) {
-    if (url.empty()) {
-        if (error) *error = "empty address";
-        return false;
-    }
-    // A URL starting with "-" would read as an option of xdg-open.
-    if (url[0] == '-') {
-        if (error) *error = "refusing an address that starts with \"-\": " + url;
-        return false;
-    }
-    return spawnDetached({"xdg-open", url}, error);
-}
-
-void reapChildren() {
-    std::lock_guard<std::mutex> lock(childMutex);
-    for (size_t i = 0; i < children.size();) {
-        int status = 0;
-        pid_t r = waitpid(children[i], &status, WNOHANG);
-        if (r == children[i] || (r < 0 && errno == ECHILD)) {
-            if (r == children[i] && WIFEXITED(status) && WEXITSTATUS(status) != 0)
-                logWarn("the system could not open the address (xdg-open exited with status " +
-                        std::to_string(WEXITSTATUS(status)) + ")");
-            children.erase(children.begin() + static_cast<long>(i));
-        } else {
-            ++i;
-        }
-    }
-}
-
-int runningChildren() {
-    std::lock_guard<std::mutex> lock(childMutex);
-    return static_cast<int>(children.size());
 }
 
 // ---- files ----------------------------------------------------------------------------------

@@ -70,15 +70,4 @@ bool atomicWriteFile(const std::string& fullPath, const std::string& data, std::
 // absolute path, else ~/.local/share/kormath. Not created here.
 std::string defaultDocumentsDir();
 
-// Starts `xdg-open url` (the window backend's openURL uses it): the URL is one argument of the
-// program, never seen by a shell. Returns false and says why in *error when the program could not
-// be started. The child is reaped later by reapChildren(), which the engine calls every frame.
-bool spawnOpenURL(const std::string& url, std::string* error = nullptr);
-// Starts a program (argv[0] looked up in PATH) without a shell; same reaping as above.
-bool spawnDetached(const std::vector<std::string>& argv, std::string* error = nullptr);
-// Collects the exit status of children started above that have ended (never blocks).
-void reapChildren();
-// Children started above that have not been reaped yet.
-int runningChildren();
-
 }  // namespace eng
