@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 
-.PHONY: deps build play test test-fast test-asan fuzz-long bench clean
+.PHONY: deps build play test test-fast test-asan fuzz-long monkey-long bench clean
 
 deps:
 	@tools/install-deps.sh
@@ -34,6 +34,10 @@ test-asan: build
 # Longer fuzzing runs (not part of make test).
 fuzz-long: test-asan
 	cmake --build $(ASAN_BUILD) --target fuzz-long
+
+# A longer monkey run in the sanitizer build (not part of make test).
+monkey-long: test-asan
+	KORMATH_MONKEY_EVENTS=200000 $(ASAN_BUILD)/tests/kormath-tests --gtest_filter='Seeds/MonkeyTest.*'
 
 bench: build
 	./$(BUILD)/kormath-bench
