@@ -54,7 +54,8 @@ struct Shell {
 
     std::vector<eng::Handle<eng::WebView>> webAdView;
     std::string adScene = "opening";
-    std::function<void()> showBannarAd, hideBannarAd, showIconAd, hideIconAd, showMultiIconAd, hideMultiIconAd;
+    std::function<void()> showBannarAd, hideBannarAd, showIconAd, hideIconAd, showMultiIconAd,
+        hideMultiIconAd;
 
     // The item viewer module the panel loads ("pickUpItemViewer_kormath" once view A has set it).
     std::string piLink;
@@ -75,6 +76,24 @@ struct Shell {
     void hideItemText(bool atOnce = false);
     void blockTouches();
     void releaseTouches();
+    // Runs an ad hook if the advertising set-up has defined it.
+    static void call(const std::function<void()>& hook) {
+        if (hook) hook();
+    }
+
+    // Wraps a callback so that it runs only while the shell exists (for timers that outlive scenes).
+    template <class F>
+    auto guard(F fn) {
+        return [w = life_.watch(), fn = std::move(fn)](auto&&... args) {
+            if (!w.expired()) fn(std::forward<decltype(args)>(args)...);
+        };
+    }
+
+    // Timers of start-up (the move to the title, the ad timer); cancelled with the shell.
+    std::vector<eng::TimerHandle> bootTimers;
+
+private:
+    eng::LifeToken life_;
 };
 
 // Start-up: builds the shell on the engine and issues the move to the title.

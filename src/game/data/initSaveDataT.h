@@ -1,5 +1,8 @@
 #pragma once
 // The initial save records and the start-up check.
+#include <string>
+#include <vector>
+
 #include "game/record.h"
 
 namespace game {
@@ -7,6 +10,8 @@ namespace game {
 class BirdBox;
 
 const Json& initialKormathData();  // the 63-field record, all 0
+// The 63 field names of the stage record, in their order.
+const std::vector<std::string>& kormathFieldNames();
 const Json& initialGameSelect();
 void init(BirdBox& b);         // writes isFirstAccess, gameSelect, kormathData in that order
 void kormathInit(BirdBox& b);  // writes kormathData only

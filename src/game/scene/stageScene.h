@@ -13,7 +13,9 @@
 //         backArrow("main_a");
 //     }
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "game/record.h"
@@ -39,7 +41,8 @@ private:
 class Hotspot {
 public:
     Hotspot() = default;
-    explicit Hotspot(eng::Handle<eng::Button> b) : button_(b) {}
+    // Takes over the button's touch handling.
+    explicit Hotspot(eng::Handle<eng::Button> b);
     Hotspot& onEnded(std::function<void()> fn);
     // Raw phases (the locked door looks at every phase).
     Hotspot& onTouch(std::function<void(const eng::TouchEvent&)> fn);
@@ -50,11 +53,18 @@ public:
     eng::Handle<eng::Button> button() const { return button_; }
 
 private:
+    struct Handlers {
+        std::function<void()> ended;
+        std::function<void(const eng::TouchEvent&)> touch;
+    };
     eng::Handle<eng::Button> button_;
+    std::shared_ptr<Handlers> handlers_;
 };
 
 // Where a rectangle-placed picture goes: left, top, width, height.
 using eng::Rect;
+
+struct ArrowKind;  // an arrow's id, pictures and standard place
 
 class StageScene : public eng::Scene {
 public:
@@ -62,6 +72,8 @@ public:
 
     void create(const eng::SceneParams& params) final;
     void exit() override;
+    // The live record (for dumps and the shell).
+    Record record() const { return rec; }
 
 protected:
     // Builds the picture and the controls from the record (called by create).
@@ -130,6 +142,7 @@ protected:
     eng::TweenHandle tween(eng::Handle<eng::DisplayObject> obj, eng::TweenProps p, eng::TweenOptions o = {});
 
 private:
+    eng::Handle<eng::Button> makeArrow(const ArrowKind& k, double x, double y, std::function<void()> fn);
     bool showsMessages_;
     eng::Handle<eng::ImageRect> replacement_;
     std::vector<eng::Handle<eng::Button>> arrows_;

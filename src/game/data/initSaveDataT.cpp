@@ -1,0 +1,95 @@
+#include "game/data/initSaveDataT.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "game/lib/birdBox.h"
+
+namespace game {
+
+const std::vector<std::string>& kormathFieldNames() {
+    static const std::vector<std::string> names = {
+        "item",
+        // one pick-up flag per item, in item order
+        "item_nipper", "item_harigane", "item_oiler", "item_kobin", "item_kobin_water", "item_door_knob",
+        "item_syarin", "item_metal", "item_book", "item_dennkyuu", "item_memo", "item_spoon", "item_oil_can",
+        "item_huta", "item_kobin_huta", "item_driver_saki", "item_nuno", "item_hamaki", "item_book_key",
+        "item_desk_key", "item_shelf_key", "item_home_key", "item_valve", "item_wood", "item_wood_cloth",
+        "item_wood_cloth_oil", "item_wood_cloth_oil_fire", "item_match", "item_kobin_huta_box",
+        "item_kobin_box", "item_box", "item_driver_e", "item_driver", "item_last_key", "item_mirror",
+        // the stage flags
+        "main_d_woodbox", "main_d_shelf_harigane", "tubo_water", "main_b_door_knob", "main_d_syarin",
+        "main_a_stone", "main_c_dennkyuu", "main_h_dennkyuu", "window_metal", "home_denki", "valve",
+        "main_e_spring_kobin", "post_driver_saki", "main_g_shelf_key", "main_f_desk_key", "shelf_key",
+        "metalbox_key", "home_key", "bank_oil", "valve_tyakudatu", "main_h_switch", "from_d",
+        "kobin_huta_tyakudatu", "kobin_in", "lastbox_neji", "last_door", "game_start"};
+    return names;
+}
+
+const Json& initialKormathData() {
+    static const Json rec = [] {
+        Json r = Json::object();
+        for (const auto& name : kormathFieldNames()) r[name] = 0;
+        r["item"] = Json(std::vector<int>(35, 0));
+        return r;
+    }();
+    return rec;
+}
+
+const Json& initialGameSelect() {
+    static const Json rec = {{"game", 1}, {"sorvel_clear", 0}, {"mirrash_clear", 0}};
+    return rec;
+}
+
+void init(BirdBox& b) {
+    b.setFile("isFirstAccess", Json::object());
+    b.setFile("gameSelect", initialGameSelect());
+    b.setFile("kormathData", initialKormathData());
+}
+
+void kormathInit(BirdBox& b) { b.setFile("kormathData", initialKormathData()); }
+
+namespace {
+
+bool isEmptyRecord(const Json& j) { return (j.is_object() || j.is_array()) && j.empty(); }
+
+// A record file that exists but cannot be read as JSON (or is no regular file) is kept aside under
+// a new name before the initial records replace it.
+void keepAsideIfUnreadable(eng::Files& files, const std::string& name, bool mustBeObject) {
+    if (!files.exists(name)) return;
+    std::string why;
+    if (!files.isRegularFile(name)) {
+        why = "is not a regular file";
+    } else if (auto text = files.readWhole(name); !text) {
+        why = "cannot be read";
+    } else {
+        Json j = Json::parse(*text, nullptr, false);
+        if (j.is_discarded())
+            why = "is not valid JSON";
+        else if (mustBeObject && !j.is_object() && !isEmptyRecord(j))
+            why = "does not hold a record";
+        else
+            return;
+    }
+    std::string aside = files.moveAside(name);
+    if (!aside.empty())
+        eng::logWarn("save record " + name + " " + why + "; kept it as " + aside + " and starting afresh");
+    else
+        eng::logWarn("save record " + name + " " + why + " and could not be moved aside");
+}
+
+}  // namespace
+
+void ensureSaveRecords(BirdBox& b) {
+    keepAsideIfUnreadable(b.files(), "isFirstAccess", false);
+    keepAsideIfUnreadable(b.files(), "gameSelect", false);
+    keepAsideIfUnreadable(b.files(), "kormathData", true);
+
+    auto first = b.getValue("isFirstAccess");
+    auto select = b.getValue("gameSelect");
+    auto stage = b.getValue("kormathData");
+    if (!first || !select || !stage || isEmptyRecord(*select) || isEmptyRecord(*stage)) init(b);
+}
+
+}  // namespace game
