@@ -378,7 +378,9 @@ void Renderer::drawText(const Text& t, double lx, double ly, const Affine& m, do
 void Renderer::drawWeb(const WebView& w, double lx, double ly, const Affine& m, double alpha) {
     double ww = w.width(), wh = w.height();
     if (w.hasBackground) fillQuad(lx, ly, ww, wh, m, SDL_Color{255, 255, 255, toByte(alpha)});
-    strokeRect(lx, ly, ww, wh, 1.0 / scale_, m, SDL_Color{150, 150, 150, toByte(alpha)});
+    // One output pixel, just inside the view's rectangle.
+    double sw = 1.0 / scale_;
+    strokeRect(lx + sw / 2, ly + sw / 2, ww - sw, wh - sw, sw, m, SDL_Color{150, 150, 150, toByte(alpha)});
     std::string label = w.url.empty() ? "(no page)" : w.url;
     double box = std::max(ww - 4, 1.0);
     // One line of the address, cut to the frame's width.
@@ -426,7 +428,11 @@ const Renderer::TextTex* Renderer::textTexture(const std::string& text, const st
             return measure(fn, sz, s);
         };
         std::vector<std::string> lines = layoutText(text, font, size, boxW, measureFn);
-        int skip = std::max(1, TTF_FontLineSkip(f));
+        // Lines are spaced as the display code lays them out (1.25 times the size), each glyph
+        // line centred on its em box so that the text sits in its bounds.
+        int skip = std::max(1, static_cast<int>(std::lround(size * 1.25 * scale_)));
+        int baseline = static_cast<int>(std::lround(px * 1.005));
+        int yShift = baseline - TTF_FontAscent(f);
         std::vector<int> widths;
         int maxW = 0;
         for (const auto& l : lines) {
@@ -436,7 +442,7 @@ const Renderer::TextTex* Renderer::textTexture(const std::string& text, const st
         }
         int surfW = boxW > 0 ? static_cast<int>(std::ceil(boxW * scale_)) : maxW;
         surfW = std::max({surfW, maxW, 1});
-        int surfH = std::max(1, skip * static_cast<int>(lines.size()));
+        int surfH = std::max(1, skip * static_cast<int>(lines.size()) + px / 8);  // room for descenders
         SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, surfW, surfH, 32, SDL_PIXELFORMAT_ARGB8888);
         if (surf) {
             SDL_FillRect(surf, nullptr, SDL_MapRGBA(surf->format, c.r, c.g, c.b, 0));
@@ -447,8 +453,10 @@ const Renderer::TextTex* Renderer::textTexture(const std::string& text, const st
                 int x = 0;
                 if (align == TextAlign::Center) x = (surfW - widths[i]) / 2;
                 if (align == TextAlign::Right) x = surfW - widths[i];
-                SDL_Rect dst{x, static_cast<int>(i) * skip, ls->w, ls->h};
-                SDL_SetSurfaceBlendMode(ls, SDL_BLENDMODE_NONE);
+                SDL_Rect dst{x, static_cast<int>(i) * skip + yShift, ls->w, ls->h};
+                // Blending onto the transparent block keeps the overlapping edges of neighbouring
+                // lines (the whole block is one colour, so only alpha adds up).
+                SDL_SetSurfaceBlendMode(ls, SDL_BLENDMODE_BLEND);
                 SDL_BlitSurface(ls, nullptr, surf, &dst);
                 SDL_FreeSurface(ls);
             }
