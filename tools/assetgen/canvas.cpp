@@ -26,9 +26,10 @@ Color parseColor(const std::string& s) {
     }
     auto two = [&](size_t i) { return (d[i] * 16 + d[i + 1]) / 255.f; };
     if (d.size() == 3) return {d[0] / 15.f, d[1] / 15.f, d[2] / 15.f, 1.f};
+    if (d.size() == 4) return {d[0] / 15.f, d[1] / 15.f, d[2] / 15.f, d[3] / 15.f};
     if (d.size() == 6) return {two(0), two(2), two(4), 1.f};
     if (d.size() == 8) return {two(0), two(2), two(4), two(6)};
-    throw std::runtime_error("colour \"" + s + "\" must have 3, 6 or 8 hexadecimal digits");
+    throw std::runtime_error("colour \"" + s + "\" must have 3, 4, 6 or 8 hexadecimal digits");
 }
 
 void Canvas::clear(Color c) {

@@ -11,7 +11,8 @@
 //   "sounds":   {"rules": [{"match": "substring", "kind": ...}], "files": {"sound/x.wav": recipe}}
 //   "tune":     recipe of the ending tune
 // An image entry: {"path": "img/x.png" or "name": "virtual", "size": [w, h], "bg": colour,
-//   "base": id (drawn first), "shapes": [...]} or a cut-out {"path", "size", "crop": id, "at": [x, y]}.
+//   "base": id (drawn first), "shapes": [...]}, a cut-out {"path", "size", "crop": id, "at": [x, y]}, or an
+//   overlay drawn in place {"path", "size", "at": [x, y], "on": id, "shapes": [... in id's coordinates]}.
 // Every entry with a path is written at its size (rounded) and as "@2x" at twice the size.
 // Shapes ("t"): rect, ellipse, circle, line, poly, text, label, arrow, dir, sym, star, tint, use, clue.
 #include <SDL.h>
@@ -632,6 +633,22 @@ private:
                               static_cast<int>(std::lround(ay * scale)), pw, ph);
         }
         const int ss = scale == 1 ? 3 : 2;
+        if (e.contains("on")) {
+            // An overlay drawn in place: the picture it lies on, with this entry's shapes added in that
+            // picture's coordinates, cut out at "at" - so it lines up with what lies beneath.
+            const json& under = entry(e["on"].get<std::string>());
+            auto [uw, uh] = pixelSize(under, scale);
+            Canvas full(uw * ss, uh * ss);
+            Xf xf;
+            xf.k = scale * ss;
+            Painter p(d_, fonts_, full, xf.k);
+            paint(under, p, xf, full, 0);
+            if (e.contains("shapes")) p.shapes(e["shapes"], xf, json::object());
+            Canvas down = full.downsample(ss);
+            double ax = e.at("at")[0].get<double>(), ay = e.at("at")[1].get<double>();
+            return down.crop(static_cast<int>(std::lround(ax * scale)),
+                             static_cast<int>(std::lround(ay * scale)), pw, ph);
+        }
         Canvas c(pw * ss, ph * ss);
         Xf xf;
         xf.k = scale * ss;
