@@ -3,6 +3,7 @@
 // each time that the three record files parse, that `kormathData` is one of the records the game
 // really saved (never a torn mix), and that a relaunch continues from it.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
