@@ -134,7 +134,9 @@ void Input::touch(TouchPhase phase, double x, double y) {
         DisplayObject* handler = dispatchToHits(ev);
         // Buttons (and hotspots, which are buttons) keep the touch they began with, unless a
         // listener chose the focus itself.
-        if (!focusSet_ && handler && handler->lifeToken().alive() && dynamic_cast<Button*>(handler)) {
+        // A button that removed itself while handling began still owns the touch: the rest of it
+        // then goes nowhere.
+        if (!focusSet_ && handler && dynamic_cast<Button*>(handler)) {
             focus_ = handler->handle();
             hasFocus_ = true;
         }
