@@ -375,6 +375,15 @@ void Renderer::drawText(const Text& t, double lx, double ly, const Affine& m, do
     drawTexture(tt->tex, nullptr, lx, ly, tt->w / scale_, tt->h / scale_, m, alpha * t.color.a);
 }
 
+SDL_Texture* Renderer::textTextureFor(const Text& t, int* w, int* h) {
+    if (t.text.empty()) return nullptr;
+    const TextTex* tt = textTexture(t.text, t.font, t.fontSize, t.color, t.boxWidth, t.boxHeight, t.align);
+    if (!tt) return nullptr;
+    if (w) *w = tt->w;
+    if (h) *h = tt->h;
+    return tt->tex;
+}
+
 void Renderer::drawWeb(const WebView& w, double lx, double ly, const Affine& m, double alpha) {
     double ww = w.width(), wh = w.height();
     if (w.hasBackground) fillQuad(lx, ly, ww, wh, m, SDL_Color{255, 255, 255, toByte(alpha)});

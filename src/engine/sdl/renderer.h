@@ -75,6 +75,9 @@ public:
     const Texture& image(const std::string& path);
 
     size_t cachedTextTextures() const { return texts_.size(); }
+    // The cached texture a label draws with (rendered now if needed); nullptr for empty text.
+    // w and h are in output pixels.
+    SDL_Texture* textTextureFor(const Text& t, int* w, int* h);
 
 private:
     struct TextTex {
