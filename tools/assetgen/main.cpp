@@ -430,8 +430,17 @@ private:
                     alpha);
                 return;
             }
+            std::vector<Contour> body{rectContour(x0, y0, w, h, r)};
+            if (s.contains("hole")) {
+                // A frame: the rectangle with a rectangular opening left transparent.
+                const auto& hr = s["hole"];
+                Pt ha = xf.p(hr[0].get<double>(), hr[1].get<double>());
+                Pt hb = xf.p(hr[0].get<double>() + hr[2].get<double>(), hr[1].get<double>() + hr[3].get<double>());
+                body.push_back(reversed(rectContour(std::min(ha.x, hb.x), std::min(ha.y, hb.y), std::fabs(hb.x - ha.x),
+                                                    std::fabs(hb.y - ha.y))));
+            }
             fillStroke(
-                s, xf, vars, {rectContour(x0, y0, w, h, r)},
+                s, xf, vars, body,
                 [&](double lw) {
                     return std::vector<Contour>{
                         rectContour(x0 - lw / 2, y0 - lw / 2, w + lw, h + lw, r + lw / 2),
