@@ -1,0 +1,197 @@
+// View A and its jars: playing from a prepared save through the title, checking the dumped state,
+// the sounds and the save file.
+#include "test_viewa_play.h"
+
+namespace viewa {
+namespace {
+
+using ViewA = Play;
+
+constexpr P kOiler{180, 130}, kJarInside{255, 140}, kKnob{250, 190};
+
+TEST_F(ViewA, FreshGameTakesTheOilerFromTheSmallJar) {
+    startGame();
+    EXPECT_EQ(scene(), "main_a");
+    EXPECT_EQ(field("game_start"), 1);
+    tap(kToMiniTubo);
+    ASSERT_EQ(scene(), "main_a_mini_tubo");
+    EXPECT_TRUE(shows("item_oiler_gamen.jpg"));
+
+    tap(kOiler);
+    EXPECT_TRUE(shows("img/tolvane/item_oiler.png")) << "the pick-up close-up shows the oiler";
+    EXPECT_FALSE(shows("item_oiler_gamen.jpg"));
+    EXPECT_EQ(channelsOf("item03.wav"), std::vector<int>{30});
+    EXPECT_EQ(item(3), 1);
+    EXPECT_EQ(field("item_oiler"), 1);
+    EXPECT_EQ(last["panel"]["held"], json::array({3}));
+    EXPECT_TRUE(last["panel"]["open"].get<bool>());
+
+    closePickUp();
+    EXPECT_FALSE(shows("img/tolvane/item_oiler.png"));
+    tap(kBackArrow);
+    ASSERT_EQ(scene(), "main_a");
+    EXPECT_EQ(saved()->value("item_oiler", 0), 1) << "leaving the jar saved the record";
+    EXPECT_EQ((*saved())["item"][2], 1);
+
+    // Back in the jar, the oiler is gone and its spot does nothing.
+    tap(kToMiniTubo);
+    EXPECT_FALSE(shows("item_oiler_gamen.jpg"));
+    tap(kOiler);
+    EXPECT_EQ(last["viewerItem"], 0);
+    EXPECT_FALSE(shows("img/tolvane/item_oiler.png"));
+    EXPECT_EQ(played("item03.wav").size(), 1u);
+}
+
+TEST_F(ViewA, PouringWaterRaisesTheKnobWhileTouchesWait) {
+    startGame(holding({5}));
+    tap(kToTubo);
+    tap({240, 60});
+    ASSERT_EQ(scene(), "main_a_tubo_naka");
+    EXPECT_FALSE(shows("main_a_tubo_naka_water.jpg"));
+    EXPECT_FALSE(shows("main_a_tubo_naka_water3.jpg"));
+
+    select(5);
+    tap(kJarInside);
+    EXPECT_EQ(channelsOf("tubo_water.wav"), std::vector<int>{1});
+    EXPECT_EQ(field("tubo_water"), 1);
+    EXPECT_EQ(item(5), 0);
+    EXPECT_EQ(item(4), 1) << "the bottle is empty again";
+    EXPECT_EQ(last["panel"]["held"], json::array({4}));
+
+    // While the water rises nothing reacts: the back arrow stays where it is.
+    tap(kBackArrow, 1400);
+    EXPECT_EQ(scene(), "main_a_tubo_naka");
+    tap(kKnob, 900);
+    EXPECT_EQ(item(6), 0) << "the knob cannot be taken before the water has risen";
+    EXPECT_TRUE(shows("main_a_tubo_naka_water.jpg"));
+
+    wait(800);  // about three seconds after pouring
+    EXPECT_NEAR(alphaOf("main_a_tubo_naka_water3.jpg"), 1.0, 1e-6);
+    tap(kBackArrow);
+    ASSERT_EQ(scene(), "main_a_tubo");
+    EXPECT_EQ(saved()->value("tubo_water", 0), 1);
+
+    // Coming back shows the final state at once, and the inside no longer answers.
+    tap({240, 60}, 0);
+    ASSERT_EQ(scene(), "main_a_tubo_naka");
+    EXPECT_NEAR(alphaOf("main_a_tubo_naka_water.jpg"), 1.0, 1e-6);
+    EXPECT_NEAR(alphaOf("main_a_tubo_naka_water3.jpg"), 1.0, 1e-6);
+    tap({170, 60}, 300);  // the inside, away from the knob
+    EXPECT_EQ(messageAlpha(), 0.0);
+
+    tap(kKnob);
+    EXPECT_TRUE(shows("img/tolvane/item_door_knob.png"));
+    EXPECT_EQ(item(6), 1);
+    EXPECT_EQ(field("item_door_knob"), 1);
+    EXPECT_FALSE(shows("main_a_tubo_naka_water3.jpg"));
+    closePickUp();
+    tap(kBackArrow);
+    tap({240, 60});
+    EXPECT_FALSE(shows("main_a_tubo_naka_water3.jpg")) << "the knob stays taken";
+}
+
+struct RefusalCase {
+    const char* name;
+    int selected;  // 0: nothing
+    const char* message;
+    double x;
+};
+
+class JarRefusal : public Play, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(JarRefusal, ShowsItsMessage) {
+    const auto& c = GetParam();
+    startGame(holding({2}));
+    tap(kToTubo);
+    tap({240, 60});
+    if (c.selected) select(c.selected);
+    tap(kJarInside, 300);
+    EXPECT_EQ(message(), c.message);
+    EXPECT_NEAR(messageAlpha(), 0.6, 1e-6);
+    auto zone = test::Harness::objectsWithText(last, c.message);
+    ASSERT_FALSE(zone.empty());
+    EXPECT_EQ(zone[0]["x"], c.x);
+    EXPECT_EQ(field("tubo_water"), 0);
+    EXPECT_EQ(item(2), 1);
+    // Leaving fades the message out.
+    tap(kBackArrow, 600);
+    EXPECT_EQ(messageAlpha(), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ViewA, JarRefusal,
+                         ::testing::Values(RefusalCase{"wire", 2, "うまく引っ掛ける事が出来ない・・・・",
+                                                       120},
+                                           RefusalCase{"nothing", 0, "手が届かない・・・・", 170}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ViewA, ViewShowsTheStoneAndHoleByTheRecord) {
+    struct Case {
+        int stone, nuno;
+        std::vector<std::string> shown, hidden;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, {}, {"main_a_stone.jpg", "main_a_wet.jpg", "main_a_nuno.jpg", "main_a_horu.jpg"}},
+        {1, 0, {"main_a_stone.jpg", "main_a_wet.jpg", "main_a_nuno.jpg"}, {"main_a_horu.jpg"}},
+        {1, 1, {"main_a_stone.jpg", "main_a_wet.jpg"}, {"main_a_nuno.jpg", "main_a_horu.jpg"}},
+        {2, 1, {"main_a_stone.jpg", "main_a_horu.jpg"}, {"main_a_wet.jpg", "main_a_nuno.jpg"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("main_a_stone " + std::to_string(c.stone) + ", item_nuno " + std::to_string(c.nuno));
+        sounds.clear();
+        startGame(holding({}, [&](json& r) {
+            r["main_a_stone"] = c.stone;
+            r["item_nuno"] = c.nuno;
+        }));
+        for (const auto& s : c.shown) EXPECT_TRUE(shows(s)) << s;
+        for (const auto& s : c.hidden) EXPECT_FALSE(shows(s)) << s;
+    }
+}
+
+TEST_F(ViewA, OpeningFromTheTitleWaitsBeforeTheRoomIsPlayable) {
+    test::HarnessOptions o;
+    o.boot = true;
+    h = std::make_unique<test::Harness>(o);
+    run("wait 2100");
+    tap(kStart, 1000);
+    ASSERT_EQ(scene(), "main_a");
+    EXPECT_EQ(last["panel"]["exists"], true);
+    EXPECT_GT(alphaOf("img/title_back_101.jpg"), 0.0) << "the title still dissolves";
+    tap(kToDoor, 100);
+    EXPECT_EQ(scene(), "main_a") << "the hotspots wait for 2600 ms";
+    wait(1600);
+    EXPECT_EQ(alphaOf("img/modoru_4848.png"), 1.0);
+    EXPECT_NEAR(alphaOf("img/panelButton_001_4848.png"), 0.8, 1e-6);
+    EXPECT_FALSE(shows("img/title_back_101.jpg"));
+    tap(kToDoor);
+    EXPECT_EQ(scene(), "main_a_door");
+    EXPECT_EQ(saved()->value("game_start", 0), 1) << "the first move saves the started game";
+
+    // Back in the room from a close-up: no new panel, the menu button at once.
+    tap(kBackArrow, 0);
+    EXPECT_EQ(scene(), "main_a");
+    EXPECT_EQ(alphaOf("img/modoru_4848.png"), 1.0);
+    EXPECT_TRUE(shows("img/arrowLeft.png"));
+}
+
+TEST_F(ViewA, LeavingBeforeTheOpeningTimerFiresIsSafe) {
+    test::HarnessOptions o;
+    h = std::make_unique<test::Harness>(o);
+    for (const char* name : {"main_b", "main_d"})
+        if (!h->engine().scenes().isRegistered(name))
+            h->engine().scenes().registerScene(name, [] { return std::make_unique<StandIn>(); });
+    run("wait 2100");
+    tap(kStart, 1800);  // the arrows have begun to fade in; the hotspots are not on yet
+    ASSERT_EQ(scene(), "main_a");
+    tap(kRightArrow);
+    ASSERT_EQ(scene(), "main_b");
+    wait(1500);  // the room's 2600 ms timer fires while the room is gone
+    EXPECT_EQ(alphaOf("img/modoru_4848.png"), 1.0) << "the menu button still came back";
+    bool iconAdShown = false;
+    for (const auto& v : last["webViews"])
+        if (v["name"] == "ad2") iconAdShown = v["y"] == 5 && v["visible"].get<bool>();
+    EXPECT_TRUE(iconAdShown) << last["webViews"].dump();
+    EXPECT_EQ(saved()->value("game_start", 0), 1);
+}
+
+}  // namespace
+}  // namespace viewa
