@@ -15,8 +15,12 @@ SoundId Audio::load(const std::string& path) {
     files_.push_back(path);
     int id = static_cast<int>(files_.size());
     byPath_[path] = id;
-    if (out_ && !out_->load(id, resolve_ ? resolve_(path) : path))
-        logWarn("sound \"" + path + "\" could not be loaded; it stays silent");
+    if (out_ && !out_->load(id, resolve_ ? resolve_(path) : path)) {
+        // A missing content pack would otherwise print one line per sound.
+        constexpr int kShown = 5;
+        if (++loadFailures_ <= kShown) logWarn("sound \"" + path + "\" could not be loaded; it stays silent");
+        if (loadFailures_ == kShown) logWarn("(further sounds that cannot be loaded are not reported)");
+    }
     return SoundId{id};
 }
 

@@ -56,6 +56,7 @@ private:
     bool volumesSet_ = false;
     std::vector<PlayRecord> played_;
     std::vector<int> stopped_;
+    int loadFailures_ = 0;
 };
 
 // What a backend implements for sound.

@@ -7,7 +7,7 @@
 //   auto rec = h.readSave("kormathData");  // parsed JSON of a save record, or nullopt
 //
 // Preparing saves before start-up:
-//   test::Harness h({.boot = false});
+//   test::Harness h(test::HarnessOptions().noBoot());
 //   h.writeSave("kormathData", json{...});   // or writeSaveText("kormathData", "{broken")
 //   h.boot();
 //
@@ -37,12 +37,40 @@ struct Shell;
 namespace test {
 
 struct HarnessOptions {
-    std::string saveDir;       // "" = a fresh temporary directory, removed afterwards
+    std::string saveDir{};       // "" = a fresh temporary directory, removed afterwards
     bool keepSaveDir = false;  // keep the temporary directory (also: env KORMATH_KEEP_SAVES=1)
-    std::string contentDir;    // "" = the content pack of the build
+    std::string contentDir{};    // "" = the content pack of the build
     uint64_t seed = 1;
     bool boot = true;  // false: engine only; call boot() later (after writing saves)
     int windowWidth = 960, windowHeight = 640;
+
+    // Chainable setters (designated initializers trip -Wmissing-field-initializers):
+    //   test::Harness h(test::HarnessOptions().noBoot().withSeed(7));
+    HarnessOptions& noBoot() {
+        boot = false;
+        return *this;
+    }
+    HarnessOptions& withSeed(uint64_t s) {
+        seed = s;
+        return *this;
+    }
+    HarnessOptions& withSaveDir(std::string d) {
+        saveDir = std::move(d);
+        return *this;
+    }
+    HarnessOptions& withContent(std::string d) {
+        contentDir = std::move(d);
+        return *this;
+    }
+    HarnessOptions& withWindow(int w, int h) {
+        windowWidth = w;
+        windowHeight = h;
+        return *this;
+    }
+    HarnessOptions& keep() {
+        keepSaveDir = true;
+        return *this;
+    }
 };
 
 class Harness {
