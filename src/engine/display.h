@@ -103,8 +103,13 @@ public:
     void toFront();
     void toBack();
 
-    void addTouchListener(TouchListener l) { touchListeners_.push_back(std::move(l)); }
-    void addTapListener(TapListener l) { tapListeners_.push_back(std::move(l)); }
+    // The sink of an empty handle keeps no listeners (they would never run, only pile up).
+    void addTouchListener(TouchListener l) {
+        if (!sink_) touchListeners_.push_back(std::move(l));
+    }
+    void addTapListener(TapListener l) {
+        if (!sink_) tapListeners_.push_back(std::move(l));
+    }
     void clearListeners() {
         touchListeners_.clear();
         tapListeners_.clear();

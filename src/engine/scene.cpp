@@ -4,6 +4,19 @@
 
 namespace eng {
 
+namespace {
+// A scene handler that throws must not leave the manager thinking a move is still running (every
+// later move would wait for ever).
+struct BusyReset {
+    bool& busy;
+    bool& fading;
+    bool done = false;
+    ~BusyReset() {
+        if (!done) busy = fading = false;
+    }
+};
+}  // namespace
+
 void SceneManager::registerScene(const std::string& name, Factory f) { factories_[name] = std::move(f); }
 
 bool SceneManager::isRegistered(const std::string& name) const { return factories_.count(name) != 0; }
@@ -41,6 +54,7 @@ void SceneManager::runPending() {
 
 void SceneManager::startMove(Move m) {
     busy_ = true;
+    BusyReset reset{busy_, transitionRunning_};
     std::string oldName = current_;
     if (Scene* old = current()) old->exit();
 
@@ -63,7 +77,6 @@ void SceneManager::startMove(Move m) {
         std::unique_ptr<Scene> made = factories_[m.name] ? factories_[m.name]() : nullptr;
         if (!made) {
             logError("the scene \"" + m.name + "\" could not be made; staying in \"" + current_ + "\"");
-            busy_ = false;
             return;
         }
         made->name_ = m.name;
@@ -95,14 +108,17 @@ void SceneManager::startMove(Move m) {
             finishMove(oldName);
             runPending();
         });
+        reset.done = true;
         return;
     }
+    reset.done = true;
     finishMove(oldName);
 }
 
 void SceneManager::finishMove(const std::string& oldName) {
     transitionRunning_ = false;
     busy_ = true;
+    BusyReset reset{busy_, transitionRunning_};
     Scene* s = current();
     if (s) {
         if (Group* v = s->view_.get()) {
@@ -121,6 +137,7 @@ void SceneManager::finishMove(const std::string& oldName) {
             if (Group* ov = it->second->view_.get()) ov->isVisible = false;
     }
     busy_ = false;
+    reset.done = true;
 }
 
 void SceneManager::retire(const std::string& name) {
