@@ -130,13 +130,14 @@ MonkeySlider newMonkeySlider(Shell& S, eng::Handle<eng::Group> parent,
     std::weak_ptr<SliderState> weak = st;
     MonkeySlider m;
     m.surface = st->surface;
+    // Once the surface is gone (the overlay closed) there is nothing left to turn.
     m.turn = [weak](const std::string& dir) {
         auto s = weak.lock();
-        return s ? s->turn(dir) : 0;
+        return s && s->surface ? s->turn(dir) : 0;
     };
     m.page = [weak] {
         auto s = weak.lock();
-        return s ? s->current : 0;
+        return s && s->surface ? s->current : 0;
     };
     return m;
 }
