@@ -103,9 +103,15 @@ void Alerts::rebuild() {
     const double left = (areaW_ - kPanelW) / 2;
     const double top = std::max(4.0, (areaH_ - panelH) / 2);
 
-    // Edge first, the panel one point inside it.
-    g.newRect({left - 1, top - 1, kPanelW + 2, panelH + 2}, kEdge);
-    g.newRect({left, top, kPanelW, panelH}, kPanel);
+    // Rounded corners from a few stacked rectangles (insets along a quarter circle); the edge
+    // first, the panel one point inside it.
+    auto rounded = [&g](Rect r, const Color& c) {
+        static constexpr double kSteps[][2] = {{7, 0}, {4, 1}, {2, 2}, {1, 4}, {0, 7}};
+        for (const auto& st : kSteps)
+            g.newRect({r.x + st[0], r.y + st[1], r.w - 2 * st[0], r.h - 2 * st[1]}, c);
+    };
+    rounded({left - 1, top - 1, kPanelW + 2, panelH + 2}, kEdge);
+    rounded({left, top, kPanelW, panelH}, kPanel);
 
     double y = top + kPad;
     if (titleLines) {
@@ -128,7 +134,9 @@ void Alerts::rebuild() {
     for (int i = 0; i < n; ++i) {
         Rect r{left + i * bw, by, bw, kButtonH};
         buttonRects_.push_back(r);
-        if (pressedIndex_ == i + 1) g.newRect(r, kPressed);
+        if (pressedIndex_ == i + 1)
+            g.newRect({r.x + (i == 0 ? 2 : 0), r.y, r.w - (i == 0 ? 2 : 0) - (i == n - 1 ? 2 : 0), r.h - 2},
+                      kPressed);
         if (i > 0) g.newRect({r.x - 0.5, by, 1, kButtonH}, kEdge);
         const double labelSize = 15;
         auto label =
