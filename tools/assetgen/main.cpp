@@ -160,6 +160,33 @@ std::string entryId(const json& e) {
     throw Error("an image entry has neither \"path\" nor \"name\": " + e.dump().substr(0, 120));
 }
 
+// One icon per entry of the other-apps list: a coloured tile with the app's short name.
+void addAppIcons(Description& d, const json& spec, const fs::path& dir) {
+    fs::path list = dir / spec.at("from").get<std::string>();
+    std::ifstream f(list);
+    if (!f) throw Error("cannot read " + list.string() + " (the other-apps list)");
+    json apps = json::parse(f);
+    static const char* colours[] = {"#c0504d", "#4f81bd", "#9bbb59", "#8064a2", "#f79646", "#4bacc6",
+                                    "#7f6084", "#c09030", "#508060", "#a05070", "#406890", "#806040"};
+    int n = 0;
+    for (const auto& a : apps) {
+        std::string path = a.at("icon").get<std::string>();
+        std::string caption = a.value("caption", "");
+        std::string first = caption.substr(0, caption.find('\n'));
+        std::string name = first.substr(first.rfind(' ') == std::string::npos ? 0 : first.rfind(' ') + 1);
+        json e = {{"path", path},
+                  {"size", spec.value("size", json::array({40, 40}))},
+                  {"shapes", json::array({{{"t", "rect"}, {"x", 1}, {"y", 1}, {"w", 38}, {"h", 38}, {"r", 8},
+                                           {"fill", colours[n % 12]}, {"stroke", "#ffffff"}, {"lw", 2}},
+                                          {{"t", "text"}, {"x", 20}, {"y", 20}, {"text", name}, {"size", name.size() > 6 ? 9 : 13},
+                                           {"align", "c"}, {"valign", "m"}, {"bold", true}, {"color", "#ffffff"}}})}};
+        ++n;
+        if (d.images.count(path)) continue;
+        d.images[path] = e;
+        d.order.push_back(path);
+    }
+}
+
 Description load(const fs::path& dir) {
     Description d;
     d.dir = dir;
@@ -194,6 +221,7 @@ Description load(const fs::path& dir) {
             if (j["sounds"].contains("files")) d.soundFiles.update(j["sounds"]["files"]);
         }
         if (j.contains("tune")) d.tune = j["tune"];
+        if (j.contains("appIcons")) addAppIcons(d, j["appIcons"], dir);
     }
     return d;
 }
