@@ -56,6 +56,8 @@ std::string withItems(int n, const std::string& value = "0") {
     return s + "]}";
 }
 
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.label; }
+
 class DamagedSave : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedSave, StartUpSurvivesKeepsTheDataAndStaysPlayable) {
@@ -80,7 +82,7 @@ TEST_P(DamagedSave, StartUpSurvivesKeepsTheDataAndStaysPlayable) {
     }
 
     ASSERT_NO_THROW(h.boot());
-    json dump = h.run("wait 700\ndump");
+    json dump = h.run("wait 2000\ndump");
     EXPECT_EQ(dump["scene"], "Opening") << d.label;
 
     // Nothing destroyed silently: either the damaged thing is still where it was, untouched, or a
@@ -110,7 +112,8 @@ TEST_P(DamagedSave, StartUpSurvivesKeepsTheDataAndStaysPlayable) {
     if (!dump["alert"].is_null()) dump = h.run("alert 1\nwait 200\ndump");
     dump = h.run("wait 2700\ndump");
     ASSERT_EQ(dump["scene"], "main_a") << d.label;
-    h.run("tap 95 230\nwait 100\ntap 180 130\nwait 100\ntap 180 130\nwait 100\ntap 25 237\nwait 100");
+    // (the second tap on the same spot waits out the double-tap time, or it would count as a double tap)
+    h.run("tap 95 230\nwait 100\ntap 180 130\nwait 400\ntap 180 130\nwait 400\ntap 25 237\nwait 100");
     auto saved = h.readSave("kormathData");
     ASSERT_TRUE(saved.has_value()) << d.label;
     ASSERT_TRUE((*saved)["item"].is_array()) << d.label;

@@ -193,7 +193,7 @@ TEST(Hints, SilentWithEffectsOff) {
     toTitle(h);
     h.shell().isSE = "off";
     auto d = h.run(kOpenHints + kRightArrow + kLeftArrow + kClose + "dump");
-    for (auto& s : sounds(d)) EXPECT_EQ(s.first, 25) << s.second;
+    EXPECT_TRUE(sounds(d).empty());
 }
 
 // The slider on its own: a start page above 1 and a page listener.

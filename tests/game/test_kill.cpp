@@ -76,11 +76,12 @@ int waitExit(pid_t pid) {
 // record changes as it goes; every move is followed by a dump in the reference run.
 std::string walkScript(int rounds, bool dumps) {
     std::ostringstream s;
+    // Taps on one spot are 350 ms apart so that they do not count as double taps.
     auto step = [&](const std::string& line) {
-        s << line << "\nwait 40\n";
+        s << line << "\nwait 350\n";
         if (dumps) s << "dump\n";
     };
-    s << "wait 700\ntap 55 233\nwait 2700\n";  // title -> start -> main_a, playable
+    s << "wait 2000\ntap 55 233\nwait 2700\n";  // title -> start -> main_a, playable
     for (int i = 0; i < rounds; ++i) {
         step("tap 95 230");   // main_a -> small jar
         step("tap 180 130");  // pick up the oiler (first time), close-up
@@ -143,7 +144,7 @@ TEST(KillTest, SavesSurviveSigkillAtAnyMoment) {
     // Records the walk saves are the live record at some move; a scene saves before it changes
     // anything, so the file always equals one of the dumped records.
     const std::string script = writeFile(work / "walk.script", walkScript(rounds, false));
-    const std::string relaunch = writeFile(work / "relaunch.script", "wait 700\ndump\ntap 160 233\nwait 300\ndump\n");
+    const std::string relaunch = writeFile(work / "relaunch.script", "wait 2000\ndump\ntap 160 233\nwait 300\ndump\n");
 
     const int kills = 200;
     const int parallel = std::max(2u, std::min(8u, std::thread::hardware_concurrency()));

@@ -53,10 +53,17 @@ inline std::optional<json> webView(const json& d, const std::string& name) {
     return std::nullopt;
 }
 
-// Sounds of a dump as (channel, file).
-inline std::vector<std::pair<int, std::string>> sounds(const json& d) {
+// Sounds of a dump as (channel, file); `sounds` leaves out the crickets (channel 25), which chirp
+// at random moments of their own.
+inline std::vector<std::pair<int, std::string>> allSounds(const json& d) {
     std::vector<std::pair<int, std::string>> out;
     for (const auto& s : d["sounds"]) out.emplace_back(s["channel"].get<int>(), s["file"].get<std::string>());
+    return out;
+}
+inline std::vector<std::pair<int, std::string>> sounds(const json& d) {
+    std::vector<std::pair<int, std::string>> out;
+    for (auto& s : allSounds(d))
+        if (s.first != 25) out.push_back(s);
     return out;
 }
 inline const std::string kButtonSound = "sound/CLICKS026.wav";

@@ -13,12 +13,7 @@ constexpr double kSeX = 245, kSeY = 210;    // the SE switch
 
 std::string openPanel() { return tapAt(kMenuX, kMenuY) + "wait 300\n" + tapAt(kSoundX, kSoundY); }
 
-std::vector<std::pair<int, std::string>> withoutCrickets(const json& d) {
-    std::vector<std::pair<int, std::string>> out;
-    for (auto& s : sounds(d))
-        if (s.first != 25) out.push_back(s);
-    return out;
-}
+std::vector<std::pair<int, std::string>> withoutCrickets(const json& d) { return sounds(d); }
 
 TEST(Sound, PanelShowsTwoSwitchesOverAPaleVeil) {
     test::Harness h;
@@ -161,7 +156,7 @@ TEST_P(Crickets, FollowTheMusicSwitchNotTheEffects) {
           "dump");
     auto d = h.run("wait 120000\ndump");
     int crickets = 0;
-    for (auto& s : sounds(d)) crickets += s.first == 25;
+    for (auto& s : allSounds(d)) crickets += s.first == 25;
     if (bgm)
         EXPECT_GT(crickets, 0);
     else
