@@ -83,8 +83,15 @@ public:
     // Runs frames until `ms` of game time have passed (rounded up to whole frames).
     void advance(double ms);
 
-    // The state as JSON: time, scene, previousScene, alert, sounds, stopped, opened, webViews,
-    // objects, plus whatever the game's dump extension adds (record, panel, ...).
+    // The state as JSON: time, scene, previousScene, alert (null or {title, message, buttons}),
+    // sounds ({time, channel, file, loops} since the previous dump), stopped, opened (both since the
+    // previous dump), webViews ({name, url, x, y, w, h, visible}), objects (every shown object in
+    // drawing order, groups left out: {kind, image, text, x, y, w, h, alpha, name}, content-space
+    // bounds, alpha as seen = multiplied along the parents; sprites add sequence and frame).
+    // The game's keys get neutral defaults (record null, selectedItem 0, panel {exists false, open
+    // false, held []}, viewerItem 0, message / itemText {text "", alpha 0}, isSE / isBGM "on",
+    // adScene ""); the game's dump extension, called last, overwrites them. Numbers are rounded
+    // to 1/1000.
     nlohmann::json dump();
     void setDumpExtension(std::function<void(nlohmann::json&)> f) { dumpExt_ = std::move(f); }
 
