@@ -106,7 +106,8 @@ std::set<std::string> literalsInCode() {
     for (auto& p : fs::recursive_directory_iterator(kSource / "src" / "game")) {
         auto ext = p.path().extension();
         if (ext != ".cpp" && ext != ".h") continue;
-        std::string text = slurp(p.path());
+        // Comments may show example paths; only code counts.
+        std::string text = std::regex_replace(slurp(p.path()), std::regex(R"((^|[^:])//[^\n]*)"), "$1");
         for (auto it = std::sregex_iterator(text.begin(), text.end(), lit); it != std::sregex_iterator();
              ++it)
             out.insert((*it)[1].str());
@@ -132,8 +133,9 @@ TEST(ContentPack, EveryFileTheCodeNamesIsInThePack) {
     for (const auto& s : lits) {
         if (isFile(s)) {
             EXPECT_TRUE(fs::exists(kPack / s)) << "the code names \"" << s << "\", which the pack lacks";
-            if (s.starts_with("img/") || s.starts_with("spriteSheet/"))
+            if (s.starts_with("img/") || s.starts_with("spriteSheet/")) {
                 EXPECT_TRUE(fs::exists(kPack / at2x(s))) << "no @2x variant of \"" << s << "\"";
+            }
         } else {
             // A prefix the code completes at run time ("img/suuji/suuji_" + digit + ".png").
             bool any = std::any_of(packFiles.begin(), packFiles.end(),
@@ -215,7 +217,9 @@ TEST(ContentPack, CluePicturesAreDrawnFromTheSolutions) {
         ASSERT_NE(it, desc.end()) << path << " is not described";
         EXPECT_TRUE(hasClue(it->second.entry.value("shapes", json::array()), kind))
             << path << " does not draw the " << kind << " code";
-        if (packPresent()) EXPECT_TRUE(fs::exists(kPack / path)) << path;
+        if (packPresent()) {
+            EXPECT_TRUE(fs::exists(kPack / path)) << path;
+        }
     }
     // The plain spreads carry no code: the cigar butt reveals it.
     for (const char* plain : {"img/tolvane/item_book_open1.png", "img/tolvane/item_book_open2.png"}) {

@@ -176,10 +176,24 @@ void addAppIcons(Description& d, const json& spec, const fs::path& dir) {
         std::string name = first.substr(first.rfind(' ') == std::string::npos ? 0 : first.rfind(' ') + 1);
         json e = {{"path", path},
                   {"size", spec.value("size", json::array({40, 40}))},
-                  {"shapes", json::array({{{"t", "rect"}, {"x", 1}, {"y", 1}, {"w", 38}, {"h", 38}, {"r", 8},
-                                           {"fill", colours[n % 12]}, {"stroke", "#ffffff"}, {"lw", 2}},
-                                          {{"t", "text"}, {"x", 20}, {"y", 20}, {"text", name}, {"size", name.size() > 6 ? 9 : 13},
-                                           {"align", "c"}, {"valign", "m"}, {"bold", true}, {"color", "#ffffff"}}})}};
+                  {"shapes", json::array({{{"t", "rect"},
+                                           {"x", 1},
+                                           {"y", 1},
+                                           {"w", 38},
+                                           {"h", 38},
+                                           {"r", 8},
+                                           {"fill", colours[n % 12]},
+                                           {"stroke", "#ffffff"},
+                                           {"lw", 2}},
+                                          {{"t", "text"},
+                                           {"x", 20},
+                                           {"y", 20},
+                                           {"text", name},
+                                           {"size", name.size() > 6 ? 9 : 13},
+                                           {"align", "c"},
+                                           {"valign", "m"},
+                                           {"bold", true},
+                                           {"color", "#ffffff"}}})}};
         ++n;
         if (d.images.count(path)) continue;
         d.images[path] = e;
@@ -463,9 +477,10 @@ private:
                 // A frame: the rectangle with a rectangular opening left transparent.
                 const auto& hr = s["hole"];
                 Pt ha = xf.p(hr[0].get<double>(), hr[1].get<double>());
-                Pt hb = xf.p(hr[0].get<double>() + hr[2].get<double>(), hr[1].get<double>() + hr[3].get<double>());
-                body.push_back(reversed(rectContour(std::min(ha.x, hb.x), std::min(ha.y, hb.y), std::fabs(hb.x - ha.x),
-                                                    std::fabs(hb.y - ha.y))));
+                Pt hb = xf.p(hr[0].get<double>() + hr[2].get<double>(),
+                             hr[1].get<double>() + hr[3].get<double>());
+                body.push_back(reversed(rectContour(std::min(ha.x, hb.x), std::min(ha.y, hb.y),
+                                                    std::fabs(hb.x - ha.x), std::fabs(hb.y - ha.y))));
             }
             fillStroke(
                 s, xf, vars, body,
