@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -123,6 +125,7 @@ TEST_P(MonkeyTest, SurvivesAndKeepsTheRecordSound) {
     json last = h->run("wait 600\ndump");
     m.learnTargets(last);
     int relaunches = 0;
+    std::set<std::string> scenes;
     for (int i = 0; i < events; ++i) {
         std::string ev = m.next(last);
         m.script << ev << "\n";
@@ -147,6 +150,7 @@ TEST_P(MonkeyTest, SurvivesAndKeepsTheRecordSound) {
             m.script << "# relaunch\n";
             ++relaunches;
         }
+        scenes.insert(last.value("scene", ""));
         if (i % 25 == 0) m.learnTargets(last);
     }
 
@@ -168,6 +172,10 @@ TEST_P(MonkeyTest, SurvivesAndKeepsTheRecordSound) {
     auto saved = h->readSave("kormathData");
     ASSERT_TRUE(saved.has_value()) << "save file is not valid JSON after the run";
     EXPECT_EQ(kormath_test::recordProblem(*saved), "");
+    std::string visited;
+    for (const auto& n : scenes) visited += " " + n;
+    std::cout << "seed " << s.seed << ": " << events << " events, " << relaunches << " relaunches, scenes:" << visited
+              << "\n";
     RecordProperty("relaunches", relaunches);
     h.reset();
     std::error_code ec;
