@@ -115,6 +115,21 @@ std::set<std::string> literalsInCode() {
     return out;
 }
 
+// Bare names of the game's own pictures ("item_oiler_open.png"), which the code puts under "img/tolvane/".
+std::set<std::string> bareNamesInCode() {
+    std::set<std::string> out;
+    const std::regex lit(R"re("((?:item|main|last)[A-Za-z0-9_@-]*\.(?:png|jpg))")re");
+    for (auto& p : fs::recursive_directory_iterator(kSource / "src" / "game")) {
+        auto ext = p.path().extension();
+        if (ext != ".cpp" && ext != ".h") continue;
+        std::string text = std::regex_replace(slurp(p.path()), std::regex(R"((^|[^:])//[^\n]*)"), "$1");
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), lit); it != std::sregex_iterator();
+             ++it)
+            out.insert((*it)[1].str());
+    }
+    return out;
+}
+
 bool isFile(const std::string& s) {
     for (const char* ext : {".png", ".jpg", ".wav", ".mp3", ".html", ".json"})
         if (s.size() > std::strlen(ext) &&
@@ -143,6 +158,14 @@ TEST(ContentPack, EveryFileTheCodeNamesIsInThePack) {
             EXPECT_TRUE(any) << "no file in the pack starts with \"" << s
                              << "\", which the code builds paths from";
         }
+    }
+}
+
+TEST(ContentPack, EveryBarePictureNameTheCodeUsesIsInTheGamesFolder) {
+    REQUIRE_PACK();
+    for (const auto& name : bareNamesInCode()) {
+        EXPECT_TRUE(fs::exists(kPack / "img/tolvane" / name))
+            << "the code names \"" << name << "\", not in img/tolvane";
     }
 }
 
