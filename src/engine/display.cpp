@@ -311,9 +311,18 @@ TextMeasure& measureSlot() {
     return m;
 }
 
+uint64_t& measureGenSlot() {
+    static uint64_t g = 1;
+    return g;
+}
+uint64_t measureGeneration() { return measureGenSlot(); }
+
 }  // namespace
 
-void setTextMeasure(TextMeasure m) { measureSlot() = std::move(m); }
+void setTextMeasure(TextMeasure m) {
+    measureSlot() = std::move(m);
+    ++measureGenSlot();  // every label lays itself out again with the new measure
+}
 
 const TextMeasure& textMeasure() {
     static const TextMeasure fallback = fallbackMeasure;
@@ -379,16 +388,27 @@ std::vector<std::string> layoutText(const std::string& utf8, const std::string& 
     return lines;
 }
 
-std::vector<std::string> Text::lines() const {
-    return layoutText(text, font, fontSize, boxWidth, textMeasure());
+const Text::LayoutCache& Text::layout() const {
+    LayoutCache& c = cache_;
+    uint64_t gen = measureGeneration();
+    if (c.measureGen != gen || c.size != fontSize || c.boxWidth != boxWidth || c.font != font ||
+        c.text != text) {
+        const TextMeasure& m = textMeasure();
+        c.text = text;
+        c.font = font;
+        c.size = fontSize;
+        c.boxWidth = boxWidth;
+        c.measureGen = gen;
+        c.lines = layoutText(text, font, fontSize, boxWidth, m);
+        c.width = 0;
+        for (const auto& l : c.lines) c.width = std::max(c.width, m(font, fontSize, l));
+    }
+    return c;
 }
 
-double Text::measuredWidth() const {
-    double w = 0;
-    const TextMeasure& m = textMeasure();
-    for (const auto& l : lines()) w = std::max(w, m(font, fontSize, l));
-    return w;
-}
+const std::vector<std::string>& Text::lines() const { return layout().lines; }
+
+double Text::measuredWidth() const { return layout().width; }
 
 double Text::measuredHeight() const { return static_cast<double>(lines().size()) * lineHeight(); }
 

@@ -5,6 +5,7 @@
 // its reference point in its parent's coordinates; width/height are its unscaled logical size.
 // Display objects are pure data: the renderer of the active backend draws them, textures and fonts
 // are resolved there by path.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -212,7 +213,20 @@ public:
     double measuredHeight() const;
     double lineHeight() const { return fontSize * 1.25; }
     // The lines as drawn (wrapped at the box width, broken at "\n").
-    std::vector<std::string> lines() const;
+    const std::vector<std::string>& lines() const;
+
+private:
+    // Layout is asked for often (hit tests, dumps, drawing); it is redone only when something that
+    // shapes it changes.
+    struct LayoutCache {
+        std::string text, font;
+        double size = -1, boxWidth = -1;
+        uint64_t measureGen = 0;
+        std::vector<std::string> lines;
+        double width = 0;
+    };
+    const LayoutCache& layout() const;
+    mutable LayoutCache cache_;
 };
 
 // Lays out text into lines: wraps at maxWidth (0 = no wrap) by character (Japanese has no spaces),
