@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/display.h"
+#include "engine/web.h"
 
 using namespace eng;
 
@@ -339,4 +340,38 @@ TEST(SpriteTest, SequencesPlayForwardBounceOnceAndLoop) {
         EXPECT_EQ(endedAt, c.endsAfter);
         EXPECT_LE(ends, 1);
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Web views
+
+TEST(WebViewTest, EveryRequestGoesThroughTheListenerFirst) {
+    Group root;
+    auto w = root.add<WebView>();
+    std::vector<std::string> seen;
+    w->onRequest = [&](const WebRequest& r) {
+        seen.push_back(r.type + " " + r.url);
+        return r.url.find("blocked") == std::string::npos;
+    };
+    w->request("html/banner.html");
+    EXPECT_EQ(w->url, "html/banner.html");
+    w->request("http://example.invalid/blocked", "link");
+    EXPECT_EQ(w->url, "html/banner.html");  // refused: the page stays
+    w->request("");                         // nothing to load, nothing asked
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"load html/banner.html", "link http://example.invalid/blocked"}));
+
+    // A listener that removes its own view inside the request is safe.
+    w->onRequest = [&](const WebRequest&) {
+        w->removeSelf();
+        return false;
+    };
+    auto keep = w;
+    w->request("html/other.html");
+    EXPECT_FALSE(keep);
+    emptyGraveyard();
+    // Without a listener the view loads whatever it is asked.
+    auto plain = root.add<WebView>();
+    plain->request("html/x.html");
+    EXPECT_EQ(plain->url, "html/x.html");
 }
