@@ -261,11 +261,19 @@ struct Booted {
     std::unique_ptr<game::Shell> shell;
     int sounds = 0;
     bool reachedTitle = false;
+    // The game first, then the engine, then the platform under them.
+    void tearDown() {
+        shell.reset();
+        engine.reset();
+        backend.reset();
+    }
+    ~Booted() { tearDown(); }
 };
 
-Booted bootToTitle(const std::string& saveDir) {
-    Booted b;
-    b.backend = eng::makeHeadlessBackend(eng::BackendOptions{960, 640, "kormath"});
+void bootToTitle(Booted& b, const std::string& saveDir, bool window = false) {
+    b.backend = window ? eng::makeSdlBackend(eng::BackendOptions{960, 640, "kormath"})
+                       : eng::makeHeadlessBackend(eng::BackendOptions{960, 640, "kormath"});
+    if (!b.backend) return;
     eng::EngineConfig cfg;
     cfg.assetsDir = contentDir();
     cfg.saveDir = saveDir;
@@ -275,7 +283,6 @@ Booted bootToTitle(const std::string& saveDir) {
     b.reachedTitle = b.engine->scenes().currentName() == "Opening";
     b.backend->render();
     b.sounds = b.engine->audio().loadedCount();
-    return b;
 }
 
 void BM_StartUp(benchmark::State& st) {
@@ -284,11 +291,12 @@ void BM_StartUp(benchmark::State& st) {
     double sounds = 0;
     for (auto _ : st) {
         std::string save = (tempRoot() / ("save-start-" + std::to_string(n++))).string();
-        Booted b = bootToTitle(save);
+        Booted b;
+        bootToTitle(b, save);
         title = title && b.reachedTitle;
         sounds = b.sounds;
         st.PauseTiming();
-        b = Booted{};  // tear-down is not start-up
+        b.tearDown();  // tear-down is not start-up
         st.ResumeTiming();
     }
     st.counters["sounds"] = sounds;
@@ -296,8 +304,50 @@ void BM_StartUp(benchmark::State& st) {
 }
 BENCHMARK(BM_StartUp)->Name("game/startup")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
+// The same with the window backend on SDL's dummy video and audio drivers: every sound is really
+// decoded by SDL_mixer, as in play.
+void BM_StartUpWindow(benchmark::State& st) {
+    struct EnvOverride {
+        std::string name, old;
+        bool had;
+        EnvOverride(const char* n, const char* v) : name(n) {
+            const char* o = std::getenv(n);
+            had = o != nullptr;
+            if (o) old = o;
+            setenv(n, v, 1);
+        }
+        ~EnvOverride() {
+            if (had)
+                setenv(name.c_str(), old.c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    } video("SDL_VIDEODRIVER", "dummy"), audio("SDL_AUDIODRIVER", "dummy");
+    int n = 0;
+    bool ok = true;
+    double sounds = 0;
+    for (auto _ : st) {
+        std::string save = (tempRoot() / ("save-window-" + std::to_string(n++))).string();
+        Booted b;
+        bootToTitle(b, save, true);
+        ok = ok && b.backend && b.reachedTitle;
+        sounds = b.sounds;
+        st.PauseTiming();
+        b.tearDown();
+        st.ResumeTiming();
+    }
+    st.counters["sounds"] = sounds;
+    if (!ok) st.SkipWithError("no window backend on the dummy drivers, or the title was not reached");
+}
+BENCHMARK(BM_StartUpWindow)
+    ->Name("game/startupWindow")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
 void BM_HeadlessSpeed(benchmark::State& st) {
-    Booted b = bootToTitle((tempRoot() / "save-speed").string());
+    Booted b;
+    bootToTitle(b, (tempRoot() / "save-speed").string());
     eng::Engine& e = *b.engine;
     // Into the room: the start button of the title.
     e.advance(2000);
@@ -379,11 +429,17 @@ void printTable(const TableReporter& rep) {
         row("record save, atomic (~2 KB JSON)", num(s->ms * 1000, "us"), "-", "-");
     if (const auto* s = get("game/startup")) {
         char label[64];
-        std::snprintf(label, sizeof label, "start-up to title frame (%d sounds)",
+        std::snprintf(label, sizeof label, "start-up to title frame, headless (%d sounds)",
                       static_cast<int>(s->counters.count("sounds") ? s->counters.at("sounds") : 0));
         row(label, num(s->ms, "ms"), "250 ms target", ratio(s->ms / 250.0));
     } else {
         row("start-up to title frame", "n/a", "250 ms target", "n/a");
+    }
+    if (const auto* s = get("game/startupWindow")) {
+        char label[64];
+        std::snprintf(label, sizeof label, "  same, window backend, sounds decoded (%d)",
+                      static_cast<int>(s->counters.count("sounds") ? s->counters.at("sounds") : 0));
+        row(label, num(s->ms, "ms"), "250 ms target", ratio(s->ms / 250.0));
     }
     if (const auto* s = get("game/headlessSpeed")) {
         double sp = s->counters.count("speed") ? s->counters.at("speed") : 0;

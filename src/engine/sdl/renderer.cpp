@@ -362,7 +362,9 @@ void Renderer::drawPlaceholder(const std::string& path, double lx, double ly, do
     if (lw > 20 && lh > 8) {
         if (const TextTex* tt =
                 textTexture(baseName(path), "", 8, Color{1, 1, 1, 1}, lw, 0, TextAlign::Center)) {
-            double th = tt->h / scale_;
+            double th = tt->h / scale_, tw = tt->w / scale_;
+            fillQuad(lx + (lw - tw) / 2, ly + (lh - th) / 2, tw, th, m,
+                     SDL_Color{0, 0, 0, toByte(alpha * 0.7)});
             drawTexture(tt->tex, nullptr, lx, ly + (lh - th) / 2, tt->w / scale_, th, m, alpha);
         }
     }

@@ -14,6 +14,7 @@
 
 #include "engine/engine.h"
 #include "engine/sdl/render_backend.h"
+#include "engine/sdl/sound_decoder.h"
 
 extern char** environ;
 
@@ -49,7 +50,7 @@ public:
     ~WindowBackend() override {
         if (audioOk_) {
             Mix_HaltChannel(-1);
-            for (auto& [id, c] : chunks_) Mix_FreeChunk(c);
+            decoder_.reset();
             Mix_CloseAudio();
             Mix_Quit();
         }
@@ -85,20 +86,13 @@ public:
         struct stat st {};
         if (::stat(fullPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
         if (!audioOk_) return true;  // no device: silent, but the file is there
-        Mix_Chunk* c = Mix_LoadWAV(fullPath.c_str());
-        if (!c) {
-            logWarn("cannot decode sound " + fullPath + ": " + Mix_GetError());
-            return false;
-        }
-        if (auto it = chunks_.find(id); it != chunks_.end()) Mix_FreeChunk(it->second);
-        chunks_[id] = c;
+        decoder_->request(id, fullPath);
         return true;
     }
     void play(int id, int channel, int loops) override {
         if (!audioOk_ || channel < 1 || channel > kChannels) return;
-        auto it = chunks_.find(id);
-        if (it == chunks_.end()) return;
-        Mix_PlayChannel(channel - 1, it->second, loops < 0 ? -1 : loops);
+        reportDecodeFailures();
+        if (Mix_Chunk* c = decoder_->get(id)) Mix_PlayChannel(channel - 1, c, loops < 0 ? -1 : loops);
     }
     void stop(int channel) override {
         if (audioOk_ && channel >= 1 && channel <= kChannels) Mix_HaltChannel(channel - 1);
@@ -148,7 +142,12 @@ private:
             return;
         }
         Mix_AllocateChannels(kChannels);
+        decoder_ = std::make_unique<sdl::SoundDecoder>(3);
         audioOk_ = true;
+    }
+    void reportDecodeFailures() {
+        if (!decoder_) return;
+        for (const auto& msg : decoder_->takeFailures()) logWarn(msg);
     }
     void reapChildren(bool all) {
         for (auto it = children_.begin(); it != children_.end();) {
@@ -201,7 +200,7 @@ private:
 
     bool videoOk_ = false, audioSub_ = false, audioOk_ = false;
     SDL_Window* window_ = nullptr;
-    std::map<int, Mix_Chunk*> chunks_;
+    std::unique_ptr<sdl::SoundDecoder> decoder_;
     std::vector<pid_t> children_;
     bool mouseDown_ = false;
     bool fingerDown_ = false;
@@ -223,6 +222,7 @@ bool WindowBackend::screenshot(const std::string& pngPath) {
 }
 
 bool WindowBackend::pumpEvents() {
+    reportDecodeFailures();
     SDL_Event ev;
     bool open = true;
     while (SDL_PollEvent(&ev)) {
