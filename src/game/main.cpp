@@ -157,7 +157,7 @@ std::unique_ptr<Shell> boot(eng::Engine& e) {
     })));
 
     // 17. The permanent layers, bottom to top.
-    eng::Handle<eng::Group> sceneLayer = e.scenes().layer();
+    eng::Handle<eng::Group> sceneLayer = e.sceneLayer();
     for (eng::Handle<eng::DisplayObject> layer :
          {eng::Handle<eng::DisplayObject>(S.itemText), eng::Handle<eng::DisplayObject>(S.baseBackGround),
           eng::Handle<eng::DisplayObject>(sceneLayer), eng::Handle<eng::DisplayObject>(S.gameTextBack),

@@ -10,7 +10,7 @@ struct Settings {
     std::string adServer;      // advertising server (pages under "/devAd/")
     std::string promotionUrl;  // app-promotion page; "?pcode=" + pcode is added
     std::string pcode;
-    std::string packageId;     // this app's identifier for store links
+    std::string packageId;  // this app's identifier for store links
     static Settings load(const std::string& path);
 };
 

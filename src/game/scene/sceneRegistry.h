@@ -24,6 +24,6 @@ const std::vector<std::string>& allSceneNames();
 
 }  // namespace game
 
-#define KORMATH_SCENE(cls)                                                                      \
-    static const ::game::SceneRegistrar kormathSceneRegistrar_##cls(                            \
+#define KORMATH_SCENE(cls)                                           \
+    static const ::game::SceneRegistrar kormathSceneRegistrar_##cls( \
         #cls, [](::game::Shell& s) -> std::unique_ptr<::eng::Scene> { return std::make_unique<cls>(s); })
