@@ -84,6 +84,8 @@ private:
         PanelSkin skin;
         skin.backImg = "img/itemPanel_003_43248.png";
         skin.frameImg = "img/itemFrame_003_4848.png";
+        // A panel left from an earlier game (the ending leaves its panel hidden) gives way.
+        if (S.itemPanelHandler->exists()) S.itemPanelHandler->deletePanel();
         S.itemPanelHandler->newPanel(Json::object(), skin, itemCatalogue(), false, 300, rec, "big");
 
         S.itemPanelHandler->itemButton->alpha = 0;

@@ -11,17 +11,22 @@ public:
 protected:
     void build() override {
         background("img/tolvane/main_a_mini_tubo.jpg");
-        auto oiler = picture("img/tolvane/item_oiler_gamen.jpg", {121.5, 91.7, 115.5, 61.5});
-        Hotspot spot = hotspot({130, 80, 100, 100});
-        spot.onEnded([this, spot, oiler] {
-            pickUp(3, "item_oiler", "img/tolvane/item_oiler.png", 300, 200, spot, oiler);
-        });
+        oiler_ = picture("img/tolvane/item_oiler_gamen.jpg", {121.5, 91.7, 115.5, 61.5});
+        // The handler reaches its hotspot through the scene: a hotspot kept inside its own handler
+        // would never be freed.
+        spot_ = hotspot({130, 80, 100, 100});
+        spot_.onEnded(
+            [this] { pickUp(3, "item_oiler", "img/tolvane/item_oiler.png", 300, 200, spot_, oiler_); });
         if (f("item_oiler") == 1) {
-            oiler->alpha = 0;
-            spot.enabled(false);
+            oiler_->alpha = 0;
+            spot_.enabled(false);
         }
         backArrow("main_a");
     }
+
+private:
+    eng::Handle<eng::ImageRect> oiler_;
+    Hotspot spot_;
 };
 
 KORMATH_SCENE(main_a_mini_tubo);
