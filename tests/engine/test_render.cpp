@@ -12,6 +12,7 @@
 
 #include "engine/backend.h"
 #include "engine/engine.h"
+#include "engine/sdl/renderer.h"
 #include "engine/web.h"
 
 namespace fs = std::filesystem;
@@ -378,6 +379,47 @@ TEST_F(RenderTest, ScreenshotIsWindowSized) {
     EXPECT_EQ(f->height(), 500);
     EXPECT_EQ(backend_->windowWidth(), 700);
     EXPECT_EQ(backend_->windowHeight(), 500);
+}
+
+TEST(HiResPath, SuffixGoesBeforeTheExtensionOfTheFileName) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"img/sikaku.png", "img/sikaku@2x.png"},
+        {"img/tolvane/main_a.jpg", "img/tolvane/main_a@2x.jpg"},
+        {"img/a.b.png", "img/a.b@2x.png"},
+        {"img/v1.2/noext", "img/v1.2/noext@2x"},
+        {"plain", "plain@2x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(eng::sdl::hiResPath(c.in), c.out) << c.in;
+}
+
+TEST(Letterbox, OutputPointsMapBackToContentPoints) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    ASSERT_NE(r, nullptr);
+    {
+        eng::sdl::Renderer rr(r, eng::sdl::RenderEnv{});
+        struct Case {
+            int w, h;
+            double wx, wy, cx, cy;
+        } cases[] = {
+            {960, 640, 20, 20, 10, 10},     // scale 2
+            {1000, 640, 20, 0, 0, 0},       // 20-pixel margin left
+            {1000, 640, 10, 320, -5, 160},  // inside the margin: outside the content
+            {960, 800, 480, 80, 240, 0},    // 80-pixel bar on top
+            {480, 320, 479, 319, 479, 319},
+        };
+        for (const auto& c : cases) {
+            rr.setOutputSize(c.w, c.h);
+            SDL_FPoint p = rr.outputToContent(c.wx, c.wy);
+            EXPECT_NEAR(p.x, c.cx, 1e-4) << c.w << "x" << c.h;
+            EXPECT_NEAR(p.y, c.cy, 1e-4) << c.w << "x" << c.h;
+        }
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
 }
 
 }  // namespace

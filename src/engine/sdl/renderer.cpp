@@ -109,8 +109,9 @@ Renderer::Renderer(SDL_Renderer* r, RenderEnv env) : r_(r), env_(std::move(env))
 }
 
 Renderer::~Renderer() {
-    for (auto& [k, t] : images_)
-        if (t.tex) SDL_DestroyTexture(t.tex);
+    for (auto& cache : images_)
+        for (auto& [k, t] : cache)
+            if (t.tex) SDL_DestroyTexture(t.tex);
     for (auto& [k, t] : texts_)
         if (t.tex) SDL_DestroyTexture(t.tex);
     if (checker_) SDL_DestroyTexture(checker_);
@@ -143,9 +144,12 @@ double Renderer::measure(const std::string& font, double size, const std::string
 
 const Renderer::Texture& Renderer::image(const std::string& path) {
     bool hi = useHiRes();
-    std::string key = path + (hi ? "|2" : "|1");
-    auto it = images_.find(key);
-    if (it != images_.end()) return it->second;
+    auto& cache = images_[hi ? 1 : 0];
+    auto it = cache.find(path);
+    if (it != cache.end()) {
+        it->second.lastUsed = frame_;
+        return it->second;
+    }
 
     Texture t;
     auto resolve = [&](const std::string& p) { return env_.resolve ? env_.resolve(p) : p; };
@@ -182,7 +186,9 @@ const Renderer::Texture& Renderer::image(const std::string& path) {
             t.hiRes = false;
         }
     }
-    return images_.emplace(key, t).first->second;
+    t.lastUsed = frame_;
+    if (t.tex) imageBytes_ += static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
+    return cache.emplace(path, t).first->second;
 }
 
 void Renderer::draw(const DisplayObject& root) {
@@ -199,6 +205,26 @@ void Renderer::draw(const DisplayObject& root) {
     view.ty = offY_;
     drawObject(root, view, 1.0);
     trimTextCache();
+    trimImageCache();
+}
+
+void Renderer::trimImageCache() {
+    // Pictures not drawn for a while go once the cache is large (every view has its own
+    // full-screen pictures); they load again when they are next drawn.
+    constexpr size_t kBudget = 256u << 20;
+    constexpr uint64_t kKeepFrames = 300;
+    if (imageBytes_ <= kBudget) return;
+    for (auto& cache : images_)
+        for (auto it = cache.begin(); it != cache.end();) {
+            const Texture& t = it->second;
+            if (t.tex && frame_ - t.lastUsed > kKeepFrames) {
+                imageBytes_ -= static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
+                SDL_DestroyTexture(t.tex);
+                it = cache.erase(it);
+            } else {
+                ++it;
+            }
+        }
 }
 
 void Renderer::drawObject(const DisplayObject& o, const Affine& parent, double parentAlpha) {

@@ -69,6 +69,7 @@ public:
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
         bool hiRes = false;  // the "@2x" file was loaded
+        uint64_t lastUsed = 0;
     };
     // The texture for a relative image path (with the "@2x" rule applied), nullptr tex when the
     // file is missing or unreadable (warned once).
@@ -107,7 +108,10 @@ private:
     int outW_ = 0, outH_ = 0;
     double scale_ = 1, offX_ = 0, offY_ = 0;
     uint64_t frame_ = 0;
-    std::unordered_map<std::string, Texture> images_;  // key: path + "|1" or "|2"
+    void trimImageCache();
+    // By path: [0] plain pictures, [1] with the "@2x" rule.
+    std::unordered_map<std::string, Texture> images_[2];
+    size_t imageBytes_ = 0;
     std::unordered_map<std::string, TextTex> texts_;
     std::unordered_set<std::string> warned_;
     SDL_Texture* checker_ = nullptr;
