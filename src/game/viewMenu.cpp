@@ -55,9 +55,9 @@ public:
         eng::TweenOptions o;
         o.time = kSlideMs;
         auto closing = g;
-        o.onComplete = [this, closing] {
+        o.onComplete = S.guard([this, closing] {
             if (closing && closing == g) removeGroup();
-        };
+        });
         closing_ = true;
         slide_ = S.E.clock().to(g, p, o);
     }
@@ -104,12 +104,13 @@ private:
         auto b = g->newButton(name, img, over, {at.x, at.y, kButton, kButton});
         b->name = name;
         eng::Handle<eng::Button> self = b;
-        b->onRelease = [this, self, act = std::move(act)](const eng::TouchEvent& e) {
+        // The menu's objects live on the stage, which outlasts the shell: every callback is guarded.
+        b->onRelease = S.guard([this, self, act = std::move(act)](const eng::TouchEvent& e) {
             // Only a touch that ends on the button counts.
             if (!self || !self->contentBounds().contains({e.x, e.y})) return;
             S.playSE(S.sounds.button_sound, 29);
             act();
-        };
+        });
     }
 
     // The group goes away. An open board or sound panel goes with it: without the menu's buttons
@@ -151,15 +152,15 @@ private:
         a.title = "";
         a.message = "MENUに戻りますか？(オートセーブ)";
         a.buttons = {"YES", "NO"};
-        a.onAnswer = [this](int i) {
+        a.onAnswer = S.guard([this](int i) {
             if (i == 1)
                 backToTitle();
             else {
                 closeSubPanels();
                 S.adScene = "inGame";
-                if (S.hideBannarAd) S.hideBannarAd();
+                Shell::call(S.hideBannarAd);
             }
-        };
+        });
         S.E.alerts().show(std::move(a));
     }
 
@@ -173,9 +174,9 @@ private:
             o.time = 1000;
             S.E.clock().to(S.white_back, p, o);
         }
-        if (S.hideBannarAd) S.hideBannarAd();
-        if (S.hideIconAd) S.hideIconAd();
-        S.E.clock().after(2000, [this] {
+        Shell::call(S.hideBannarAd);
+        Shell::call(S.hideIconAd);
+        S.E.clock().after(2000, S.guard([this] {
             S.isViewMunu = false;
             allHide();
             S.backToOpeningButton->alpha = 0;
@@ -183,8 +184,8 @@ private:
             // Leaving the stage scene writes the record: that is the automatic save.
             S.E.scenes().gotoScene("Opening");
             S.adScene = "opening";
-            if (S.showMultiIconAd) S.showMultiIconAd();
-        });
+            Shell::call(S.showMultiIconAd);
+        }));
     }
 
     void toggleBoard() {
@@ -193,8 +194,8 @@ private:
         if (boardOpen_) {
             closeBoard();
             S.adScene = "inGame";
-            if (S.hideBannarAd) S.hideBannarAd();
-            if (S.hideMultiIconAd) S.hideMultiIconAd();
+            Shell::call(S.hideBannarAd);
+            Shell::call(S.hideMultiIconAd);
             return;
         }
         // The veil covers the whole screen (once the menu is in place), under the menu's buttons.
@@ -208,12 +209,12 @@ private:
         if (!S.settings.bbsServer.empty()) board_->request(S.settings.bbsServer + "/bbs/");
         boardOpen_ = true;
         S.adScene = "bbs";
-        if (S.showBannarAd) S.showBannarAd();
-        if (S.hideMultiIconAd) S.hideMultiIconAd();
+        Shell::call(S.showBannarAd);
+        Shell::call(S.hideMultiIconAd);
     }
 
     void toggleSoundPanel() {
-        if (S.hideBannarAd) S.hideBannarAd();
+        Shell::call(S.hideBannarAd);
         closeBoard();
         S.adScene = "inGame";
         if (soundOpen_) {

@@ -85,7 +85,13 @@ void buildViews(Shell& S) {
         auto v = S.E.newWebView(specs[i].name, specs[i].shown);
         v->name = specs[i].name;
         v->hasBackground = false;
-        v->onRequest = [&S](const eng::WebRequest& r) { return filterRequest(S, r); };
+        // The views outlast the shell; once it is gone they load nothing more.
+        auto filter = S.guard([&S](const eng::WebRequest& r, bool& load) { load = filterRequest(S, r); });
+        v->onRequest = [filter](const eng::WebRequest& r) mutable {
+            bool load = false;
+            filter(r, load);
+            return load;
+        };
         S.webAdView.push_back(v);
     }
     building = true;

@@ -25,11 +25,11 @@ eng::Handle<eng::Button> makeSwitch(Shell& S, const std::shared_ptr<PanelState>&
     eng::Handle<eng::Button> self = b;
     // The switch plays nothing: it only flips its value and redraws both switches. (The state holds
     // only handles, so the buttons sharing it make no cycle.)
-    b->onRelease = [&S, self, st, value](const eng::TouchEvent& e) {
+    b->onRelease = S.guard([&S, self, st, value](const eng::TouchEvent& e) {
         if (!self || !self->contentBounds().contains({e.x, e.y})) return;
         S.*value = flipped(S.*value);
         buildSwitches(S, st);
-    };
+    });
     return b;
 }
 
