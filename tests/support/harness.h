@@ -37,9 +37,9 @@ struct Shell;
 namespace test {
 
 struct HarnessOptions {
-    std::string saveDir{};       // "" = a fresh temporary directory, removed afterwards
+    std::string saveDir{};     // "" = a fresh temporary directory, removed afterwards
     bool keepSaveDir = false;  // keep the temporary directory (also: env KORMATH_KEEP_SAVES=1)
-    std::string contentDir{};    // "" = the content pack of the build
+    std::string contentDir{};  // "" = the content pack of the build
     uint64_t seed = 1;
     bool boot = true;  // false: engine only; call boot() later (after writing saves)
     int windowWidth = 960, windowHeight = 640;
