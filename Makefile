@@ -29,6 +29,7 @@ test-asan: build
 	  -DKORMATH_FUZZ=ON -DKORMATH_BUILD_CONTENT=OFF -DKORMATH_CONTENT_DIR=$(abspath $(BUILD))/content >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(abspath tests/lsan.supp) \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 # Longer fuzzing runs (not part of make test).

@@ -19,7 +19,25 @@ namespace eng {
 
 // ---- System ---------------------------------------------------------------------------------
 
+namespace {
+// Only web pages, store links and mail go out of the app; nothing that the opener could read as an
+// option ("-..."), a local file or a program.
+bool handableUrl(const std::string& url) {
+    static const char* const kSchemes[] = {"http:", "https:", "market:", "mailto:"};
+    bool schemeOk = false;
+    for (const char* s : kSchemes) schemeOk = schemeOk || url.rfind(s, 0) == 0;
+    if (!schemeOk) return false;
+    for (unsigned char c : url)
+        if (c < 0x20 || c == 0x7f) return false;
+    return true;
+}
+}  // namespace
+
 void System::openURL(const std::string& url) {
+    if (!handableUrl(url)) {
+        logWarn("not handing \"" + url + "\" to the system: only http, https, market and mailto addresses are opened");
+        return;
+    }
     opened_.push_back(url);
     if (out_) out_->openURL(url);
 }

@@ -192,6 +192,29 @@ TEST_F(EngineTest, OpenedUrlsAndWebViewsAreReported) {
     EXPECT_FALSE(e.findWebView("ad3"));
 }
 
+TEST_F(EngineTest, OnlyWebStoreAndMailAddressesAreHandedToTheSystem) {
+    auto& e = h.engine();
+    h.dump();
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"http://example.org/", true},
+        {"https://example.org/?pcode=x", true},
+        {"market://details?id=jp.example.app", true},
+        {"mailto:someone@example.org", true},
+        {"-version", false},                       // would be an option of the opener
+        {"--help http://example.org", false},
+        {"file:///etc/passwd", false},             // a local file
+        {"/usr/bin/xterm", false},
+        {"javascript:alert(1)", false},
+        {"http://example.org/\nsecond line", false},  // control characters
+        {"", false},
+    };
+    for (const auto& [url, handed] : cases) {
+        e.system().openURL(url);
+        json opened = h.dump()["opened"];
+        EXPECT_EQ(opened.size(), handed ? 1u : 0u) << url;
+    }
+}
+
 TEST_F(EngineTest, LateTimersAndTweensOnRemovedObjectsAreHarmless) {
     auto& e = h.engine();
     auto r = e.stage().newRect({0, 0, 10, 10}, {1, 1, 1, 1});
