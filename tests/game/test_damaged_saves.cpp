@@ -42,8 +42,8 @@ struct Damage {
 
 std::string huge() {
     std::string s = "{\"item\":[";
-    for (int i = 0; i < 2'000'000; ++i) s += "0,";
-    return s + "0], \"x\": \"" + std::string(1'000'000, 'a') + "\"}";
+    for (int i = 0; i < 100'000; ++i) s += "0,";
+    return s + "0], \"x\": \"" + std::string(4'000'000, 'a') + "\"}";
 }
 std::string binary() {
     std::string s;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/recordInvariants.h"
+#include "game/scene/stageScene.h"
 #include "support/harness.h"
 
 namespace {
@@ -58,12 +59,11 @@ struct Monkey {
     }
 
     // One event: a few script lines.
-    std::string next(const json& last) {
-        if (!last["alert"].is_null()) {
-            int n = static_cast<int>(last["alert"]["buttons"].size());
+    std::string next(const eng::AlertSpec* alert) {
+        if (alert) {
+            int n = static_cast<int>(alert->buttons.size());
             // Leaving the game is a relaunch, which the run handles; keep it rare.
-            std::string title = last["alert"].value("title", "");
-            if (title == "EXIT" && pick(20) != 0) return "alert 2";
+            if (alert->title == "EXIT" && pick(20) != 0) return "alert 2";
             return "alert " + std::to_string(1 + pick(std::max(n, 1)));
         }
         switch (pick(20)) {
@@ -126,16 +126,22 @@ TEST_P(MonkeyTest, SurvivesAndKeepsTheRecordSound) {
     m.learnTargets(last);
     int relaunches = 0;
     std::set<std::string> scenes;
+    // The live record, read straight from the current stage scene (a dump per event would cost more
+    // than the event).
+    auto liveRecord = [&]() -> game::Record {
+        auto* stage = dynamic_cast<game::StageScene*>(h->engine().scenes().current());
+        return stage ? stage->record() : nullptr;
+    };
     for (int i = 0; i < events; ++i) {
-        std::string ev = m.next(last);
+        std::string ev = m.next(h->engine().alerts().current());
         m.script << ev << "\n";
         try {
-            last = h->run(ev + "\ndump");
+            h->exec(ev);
         } catch (const std::exception& e) {
             return fail(std::string("exception: ") + e.what(), i);
         }
-        if (!last["record"].is_null()) {
-            std::string p = kormath_test::recordProblem(last["record"]);
+        if (auto rec = liveRecord()) {
+            std::string p = kormath_test::recordProblem(*rec);
             if (!p.empty()) return fail("live record: " + p, i);
         }
         if (h->ended()) {
@@ -146,12 +152,12 @@ TEST_P(MonkeyTest, SurvivesAndKeepsTheRecordSound) {
             if (!p.empty()) return fail("saved record: " + p, i);
             h.reset();
             h = std::make_unique<test::Harness>(test::HarnessOptions{.saveDir = saveDir, .seed = s.seed + i});
-            last = h->run("wait 600\ndump");
+            h->exec("wait 600");
             m.script << "# relaunch\n";
             ++relaunches;
         }
-        scenes.insert(last.value("scene", ""));
-        if (i % 25 == 0) m.learnTargets(last);
+        scenes.insert(h->engine().scenes().currentName());
+        if (i % 25 == 0) m.learnTargets(h->dump());
     }
 
     // Leave play through the menu's return to the title, which saves; the file must then hold the

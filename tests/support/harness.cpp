@@ -91,6 +91,20 @@ nlohmann::json Harness::run(const std::string& lines) {
 
 nlohmann::json Harness::dump() { return engine_->dump(); }
 
+void Harness::exec(const std::string& lines) {
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);) {
+        ++lineNo_;
+        if (ended_) continue;
+        try {
+            if (runner_->execute(line) == eng::ScriptRunner::Result::End) ended_ = true;
+        } catch (const eng::ScriptError& x) {
+            throw std::runtime_error("script line " + std::to_string(lineNo_) + " (\"" + line +
+                                     "\"): " + x.what());
+        }
+    }
+}
+
 void Harness::tap(double x, double y) {
     std::ostringstream s;
     s.precision(10);

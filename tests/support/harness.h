@@ -87,6 +87,8 @@ public:
     // Runs script lines; see above.
     nlohmann::json run(const std::string& lines);
     nlohmann::json dump();
+    // Runs script lines like `run` but takes no dump afterwards (for long, fast runs).
+    void exec(const std::string& lines);
     // True once the game asked to quit (or a `quit` line ran); later lines are then ignored.
     bool ended() const { return ended_; }
 
