@@ -35,8 +35,16 @@ FontFace matchPattern(const std::string& family, bool bold) {
 }  // namespace
 
 FontFace findFontFace(const std::string& name) {
-    static bool fcOk = FcInit();
-    if (!fcOk) return {};
+    // fontconfig's configuration lives for the whole process; it is handed back at exit so that
+    // leak checkers see a clean end.
+    struct FcLife {
+        bool ok = FcInit();
+        ~FcLife() {
+            if (ok) FcFini();
+        }
+    };
+    static FcLife fc;
+    if (!fc.ok) return {};
     if (name.empty() || name == "system") return matchPattern("Noto Sans CJK JP", false);
     if (name == "bold") return matchPattern("Noto Sans CJK JP", true);
     FontFace f = matchPattern(name, false);

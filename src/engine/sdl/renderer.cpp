@@ -139,7 +139,19 @@ void Renderer::warnOnce(const std::string& msg) {
 
 double Renderer::measure(const std::string& font, double size, const std::string& utf8) {
     int px = std::max(1, static_cast<int>(std::lround(size * scale_)));
-    return fonts_.lineWidth(font, px, utf8) / scale_;
+    // Layout, bounds and hit tests measure the same few labels over and over.
+    std::string key;
+    key.reserve(font.size() + utf8.size() + 8);
+    key += font;
+    key += '\x1f';
+    key += std::to_string(px);
+    key += '\x1f';
+    key += utf8;
+    if (auto it = measured_.find(key); it != measured_.end()) return it->second / scale_;
+    if (measured_.size() > 8192) measured_.clear();
+    int w = fonts_.lineWidth(font, px, utf8);
+    measured_.emplace(std::move(key), w);
+    return w / scale_;
 }
 
 const Renderer::Texture& Renderer::image(const std::string& path) {

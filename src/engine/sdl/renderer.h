@@ -114,6 +114,7 @@ private:
     size_t imageBytes_ = 0;
     std::unordered_map<std::string, TextTex> texts_;
     std::unordered_set<std::string> warned_;
+    std::unordered_map<std::string, int> measured_;  // line widths in pixels
     SDL_Texture* checker_ = nullptr;
 };
 
