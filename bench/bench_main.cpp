@@ -402,10 +402,10 @@ void printTable(const TableReporter& rep) {
         auto it = rep.figures.find(n);
         return it == rep.figures.end() || it->second.error ? nullptr : &it->second;
     };
-    std::printf("\n%-44s | %14s | %22s | %8s\n", "figure", "value", "baseline", "ratio");
-    std::printf("%s\n", std::string(44 + 14 + 22 + 8 + 9, '-').c_str());
+    std::printf("\n%-46s | %14s | %22s | %8s\n", "figure", "value", "baseline", "ratio");
+    std::printf("%s\n", std::string(46 + 14 + 22 + 8 + 9, '-').c_str());
     auto row = [](const char* name, const std::string& v, const std::string& b, const std::string& r) {
-        std::printf("%-44s | %14s | %22s | %8s\n", name, v.c_str(), b.c_str(), r.c_str());
+        std::printf("%-46s | %14s | %22s | %8s\n", name, v.c_str(), b.c_str(), r.c_str());
     };
     auto num = [](double v, const char* unit) {
         char buf[64];
