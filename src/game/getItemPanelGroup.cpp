@@ -18,7 +18,12 @@ constexpr double kStripHiddenY = 10;
 class Panel final : public ItemPanelHandler {
 public:
     explicit Panel(Shell& s) : S(s) {}
-    ~Panel() override = default;
+    // The panel's listeners point back at it: its group goes with it. (The shell is being taken
+    // down, so only the panel's own objects are touched.)
+    ~Panel() override {
+        viewer_.reset();
+        if (group_) group_->removeSelf();
+    }
 
     eng::Handle<eng::Group> newPanel(const Json& options, const PanelSkin& skin,
                                      const std::vector<ItemEntry>& items, bool debugMode, double speed,

@@ -27,8 +27,8 @@ eng::Handle<eng::Group> standAloneItem(Shell& shell, const std::string& image, d
     // The picture starts listening a moment later, so the tap that picked the item up cannot also
     // close it.
     Shell* s = &shell;
-    E.clock().after(10, [s, img, g] {
-        if (!img) return;
+    E.clock().after(10, shell.guard([s, img, g] {
+        if (!img) return;  // already removed
         img->addTapListener([s, g](const eng::TapEvent& e) {
             if (e.numTaps == 1) {
                 s->E.audio().stop(30);
@@ -37,7 +37,7 @@ eng::Handle<eng::Group> standAloneItem(Shell& shell, const std::string& image, d
             }
             return true;
         });
-    });
+    }));
     return g;
 }
 

@@ -163,3 +163,39 @@ TEST(Panel, DeleteRemovesEverythingAndNewBuildsAFreshPanel) {
     panel.hide();
     EXPECT_EQ(panel.getSelectItem(), 0);
 }
+
+TEST(Panel, TheToggleAndTheSecondTapFadeTheMessageStripOut) {
+    struct Case {
+        const char* name;
+        bool secondTap;  // else the toggle opening the panel
+        double fadeMs;
+    };
+    for (const Case& c : {Case{"toggle", false, 300}, Case{"second tap", true, 150}}) {
+        SCOPED_TRACE(c.name);
+        Game g({{2, 1}});
+        auto& S = g.h.shell();
+        if (c.secondTap) {
+            g.toggle();
+            g.select(2);
+        }
+        S.showMessage("テスト", 200, 20);
+        g.run("wait 400");
+        ASSERT_DOUBLE_EQ(S.gameTextZone->alpha, 0.6);
+        g.run("tap " + std::to_string(c.secondTap ? slotX(2) : kToggleX) + " " +
+              std::to_string(c.secondTap ? kStripY : kToggleY) + "\nwait " + std::to_string(c.fadeMs + 20));
+        EXPECT_DOUBLE_EQ(S.gameTextZone->alpha, 0);
+        EXPECT_DOUBLE_EQ(S.gameTextBack->alpha, 0);
+        EXPECT_TRUE(S.itemPanelHandler->isOpen());
+        EXPECT_EQ(g.dump()["viewerItem"], c.secondTap ? 2 : 0);
+    }
+}
+
+TEST(Panel, ANewGameShowsNoItem) {
+    Game g({});
+    json d = g.toggle();
+    EXPECT_TRUE(d["panel"]["open"].get<bool>());
+    EXPECT_TRUE(d["panel"]["held"].empty());
+    d = g.tapSlot(5);  // an empty slot: the strip's background takes the tap
+    EXPECT_EQ(d["selectedItem"], 0);
+    EXPECT_EQ(d["scene"], "main_a");
+}

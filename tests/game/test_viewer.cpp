@@ -81,8 +81,11 @@ TEST(Viewer, DescriptionsShowTheirTextAtTheirPlaceEveryTap) {
         EXPECT_EQ(t["y"], 225);
         // The label lies in front of the close-up.
         EXPECT_EQ(d["objects"].back()["text"], c.text);
-        d = g.tap(kCentreX + 50, kCentreY + 50);
+        // Again: the line that is shown stays shown (no flicker), at once and afterwards.
+        d = g.run("tap " + std::to_string(kCentreX + 50) + " " + std::to_string(kCentreY + 50));
         EXPECT_EQ(d["itemText"]["text"], c.text);
+        EXPECT_DOUBLE_EQ(d["itemText"]["alpha"].get<double>(), 0.6);
+        d = g.run("wait 100");
         EXPECT_DOUBLE_EQ(d["itemText"]["alpha"].get<double>(), 0.6);
     }
 }

@@ -28,7 +28,8 @@ void Kit::play(eng::SoundId s, int channel) { S.playSE(s, channel); }
 void Kit::block() { S.blockTouches(); }
 void Kit::release() { S.releaseTouches(); }
 eng::TimerHandle Kit::after(double ms, std::function<void()> fn) {
-    return S.E.clock().after(ms, std::move(fn));
+    // A close-up's timer may outlive the close-up, the panel and even the shell; it then does nothing.
+    return S.E.clock().after(ms, S.guard(std::move(fn)));
 }
 void Kit::fade(eng::Handle<eng::DisplayObject> obj, double alpha, double ms) {
     if (!obj) return;
@@ -40,26 +41,34 @@ void Kit::fade(eng::Handle<eng::DisplayObject> obj, double alpha, double ms) {
 }
 void Kit::openPickUp(const std::string& image, double w, double h) { standAloneItem(S, image, w, h); }
 
-void Kit::describe(const std::string& text, double x) {
-    describeAtOnce(text, x);
-    auto t = S.itemText;
-    if (!t) return;
-    t->alpha = 0;
-    fade(t, 0.6, 250);
-}
+namespace {
 
-void Kit::describeAtOnce(const std::string& text, double x) {
+// Text, place and type of the description line, which comes to the front of the whole display
+// (close-up included); any fade it had running stops where it is.
+void placeDescription(Shell& S, const std::string& text, double x) {
     auto t = S.itemText;
-    if (!t) return;
     S.E.clock().cancelTweensOf(t.get());
     t->text = text;
     t->setReferencePointKeepXY(eng::RefPoint::TopLeft);
     t->x = x;
     t->y = 225;
     t->type = "sceneMes";
-    // In front of the whole display, close-up included.
     S.E.stage().insert(eng::Handle<eng::DisplayObject>(t));
-    t->alpha = 0.6;
+}
+
+}  // namespace
+
+void Kit::describe(const std::string& text, double x) {
+    if (!S.itemText) return;
+    placeDescription(S, text, x);
+    // From wherever the line stands: tapping the same zone again leaves a shown line shown.
+    fade(S.itemText, 0.6, 250);
+}
+
+void Kit::describeAtOnce(const std::string& text, double x) {
+    if (!S.itemText) return;
+    placeDescription(S, text, x);
+    S.itemText->alpha = 0.6;
 }
 
 void Kit::fadeDescriptionOut() {
@@ -141,6 +150,7 @@ void Kit::open(int n) {
     c.g = S.E.stage().newGroup();
     c.g->name = "pickUpImgGroup";
     S.pickUpImgGroup = c.g;
+    current = c.g;
     S.pickUpItemNum = n;
 
     // The dimmed view around the close-up; the strip and most of the panel button stay free.
@@ -209,6 +219,10 @@ public:
         viewItem.resize(kItemCount + 1);
         viewItem[0] = [] {};
         for (int n = 1; n <= kItemCount; ++n) viewItem[n] = [k = kit_, n] { k->open(n); };
+    }
+    // A close-up this viewer opened does not outlive it: its zones would act for a panel that is gone.
+    ~KormathViewer() override {
+        if (kit_->current) kit_->current->removeSelf();
     }
 
 private:

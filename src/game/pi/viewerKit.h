@@ -30,6 +30,7 @@ struct Kit : std::enable_shared_from_this<Kit> {
     Shell& S;
     bool debugMode;
     Record holding;
+    eng::Handle<eng::Group> current;  // the last close-up opened (empty once it is removed)
 
     // Opens item n's close-up (removing the one that is open).
     void open(int n);
