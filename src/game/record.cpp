@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kItemCount = 35;
 
-// A JSON number as a whole number; anything else (or a number out of range) is 0.
+// A JSON number as a whole number; anything else (a fraction, a number out of range) is 0.
 int asInt(const Json& v) {
     if (v.is_number_integer()) {
         if (v.is_number_unsigned()) {
@@ -24,7 +24,9 @@ int asInt(const Json& v) {
     }
     if (v.is_number_float()) {
         double d = v.get<double>();
-        if (!std::isfinite(d) || d > std::numeric_limits<int>::max() || d < std::numeric_limits<int>::min())
+        // Only whole numbers are values of the record (1.0 is 1; 1.5 is no value at all).
+        if (!std::isfinite(d) || d != std::floor(d) || d > std::numeric_limits<int>::max() ||
+            d < std::numeric_limits<int>::min())
             return 0;
         return static_cast<int>(d);
     }

@@ -147,9 +147,10 @@ TEST(SaveRecords, SecondLaunchLeavesThemUntouched) {
 struct Rewrite {
     const char* label;
     const char* file;
-    bool remove;       // delete the file instead of writing text
-    const char* text;  // what the file holds
-    bool keptAside;    // the old content must survive beside it
+    bool remove;        // delete the file instead of writing text
+    const char* text;   // what the file holds
+    bool keptAside;     // the old content must survive beside it
+    bool progressKept;  // the game in progress is copied aside before the rewrite
 };
 
 class StartUpRewrite : public ::testing::TestWithParam<Rewrite> {};
@@ -184,19 +185,29 @@ TEST_P(StartUpRewrite, RewritesAllThreeAndKeepsDamagedDataAside) {
     } else {
         EXPECT_TRUE(copies.empty()) << c.label;
     }
+
+    std::vector<std::string> replaced;
+    for (const auto& f : h.saveFiles())
+        if (f.rfind("kormathData.replaced-", 0) == 0) replaced.push_back(f);
+    if (c.progressKept) {
+        ASSERT_EQ(replaced.size(), 1u) << c.label;
+        EXPECT_EQ(h.readSave(replaced[0]), progress) << c.label;
+    } else {
+        EXPECT_TRUE(replaced.empty()) << c.label;
+    }
 }
 
 const Rewrite kRewrites[] = {
-    {"gameSelect deleted", "gameSelect", true, "", false},
-    {"kormathData deleted", "kormathData", true, "", false},
-    {"isFirstAccess deleted", "isFirstAccess", true, "", false},
-    {"kormathData empty object", "kormathData", false, "{}", false},
-    {"kormathData empty list", "kormathData", false, "[]", false},
-    {"gameSelect empty object", "gameSelect", false, "{}", false},
-    {"kormathData garbage", "kormathData", false, "{\"item\":[0,0,1", true},
-    {"kormathData binary", "kormathData", false, "\x01\x02\xff", true},
-    {"kormathData a number", "kormathData", false, "42", true},
-    {"gameSelect garbage", "gameSelect", false, "not json", true},
+    {"gameSelect deleted", "gameSelect", true, "", false, true},
+    {"kormathData deleted", "kormathData", true, "", false, false},
+    {"isFirstAccess deleted", "isFirstAccess", true, "", false, true},
+    {"kormathData empty object", "kormathData", false, "{}", false, false},
+    {"kormathData empty list", "kormathData", false, "[]", false, false},
+    {"gameSelect empty object", "gameSelect", false, "{}", false, true},
+    {"kormathData garbage", "kormathData", false, "{\"item\":[0,0,1", true, false},
+    {"kormathData binary", "kormathData", false, "\x01\x02\xff", true, false},
+    {"kormathData a number", "kormathData", false, "42", true, false},
+    {"gameSelect garbage", "gameSelect", false, "not json", true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartUpRewrite, ::testing::ValuesIn(kRewrites), [](const auto& info) {
@@ -230,12 +241,22 @@ TEST(SaveRecords, ADirectoryInPlaceOfARecordIsMovedAsideWhole) {
 // ---- record helpers on malformed records ----
 
 TEST(RecordHelpers, ReadingAMissingOrMalformedFieldGivesZero) {
-    const json rec = {{"n", 3},    {"f", 2.7},        {"t", "1"},
-                      {"l", {1}},  {"o", {{"a", 1}}}, {"null", nullptr},
-                      {"b", true}, {"big", 1e30},     {"item", {1, "x", nullptr, 2.0, {1}}}};
+    const json rec = {{"n", 3},
+                      {"whole", 2.0},
+                      {"f", 1.5},
+                      {"t", "1"},
+                      {"l", {1}},
+                      {"o", {{"a", 1}}},
+                      {"null", nullptr},
+                      {"b", true},
+                      {"big", 1e30},
+                      {"neg", -1},
+                      {"item", {1, "x", nullptr, 2.0, {1}, 1.5}}};
     EXPECT_EQ(game::field(rec, "n"), 3);
-    EXPECT_EQ(game::field(rec, "f"), 2);
-    for (const char* k : {"t", "l", "o", "null", "b", "big", "absent"})
+    EXPECT_EQ(game::field(rec, "whole"), 2);
+    EXPECT_EQ(game::field(rec, "neg"), -1);
+    // A fraction is no value of the record: 1.5 must not pass for 1.
+    for (const char* k : {"f", "t", "l", "o", "null", "b", "big", "absent"})
         EXPECT_EQ(game::field(rec, k), 0) << k;
     for (const json& notARecord : {json(5), json::array({1}), json("x"), json(nullptr)})
         EXPECT_EQ(game::field(notARecord, "n"), 0);
@@ -245,7 +266,8 @@ TEST(RecordHelpers, ReadingAMissingOrMalformedFieldGivesZero) {
     EXPECT_EQ(game::itemValue(rec, 3), 0);  // null
     EXPECT_EQ(game::itemValue(rec, 4), 2);
     EXPECT_EQ(game::itemValue(rec, 5), 0);  // a list
-    EXPECT_EQ(game::itemValue(rec, 6), 0);  // past the end
+    EXPECT_EQ(game::itemValue(rec, 6), 0);  // a fraction
+    EXPECT_EQ(game::itemValue(rec, 7), 0);  // past the end
     EXPECT_EQ(game::itemValue(rec, 0), 0);
     EXPECT_EQ(game::itemValue(rec, -1), 0);
     EXPECT_EQ(game::itemValue(json{{"item", "lots"}}, 1), 0);

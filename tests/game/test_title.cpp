@@ -179,6 +179,35 @@ TEST(Title, ControlsFadeInToTheirAlphas) {
     EXPECT_TRUE(objectNamed(d, "blackCover").is_null());
 }
 
+// Every fade of the title eases in and out: a third of the way through its time a control has
+// gone 2/9 of the way (a straight fade would be at 1/3). The first title is built at 500 ms.
+TEST(Title, FadesEaseInAndOut) {
+    test::Harness h;
+    struct Sample {
+        const char* name;
+        double at;     // game time of the dump
+        double alpha;  // in-out-quad at a third of the fade
+    };
+    const double third = 2.0 / 9.0;
+    const Sample samples[] = {
+        {"startButton", 700, third},
+        {"continueButton", 700, third},
+        {"moreAppButton", 700, third},
+        {"helpButton", 700, 0.6 * third},
+        {"otherAppButton", 700, 0.6 * third},
+        {"exitButton", 700, 0.6 * third},
+        {"badge", 500 + 1800 + 800.0 / 3, 0.8 * third},
+    };
+    double now = 0;
+    for (const auto& s : samples) {
+        json d = h.run("wait " + std::to_string(s.at - now) + "\ndump");
+        now = s.at;
+        json o = objectNamed(d, s.name);
+        ASSERT_FALSE(o.is_null()) << s.name;
+        EXPECT_NEAR(o["alpha"].get<double>(), s.alpha, 0.01) << s.name;
+    }
+}
+
 TEST(Title, ShownAgainItFadesFromBlackAndTheBadgeComesSooner) {
     test::Harness h;
     h.run("wait 2000\ntap 55 233\nwait 3000");
@@ -224,6 +253,14 @@ TEST(Title, MoreAppsOpensThePromotionPageFromTheSettings) {
         EXPECT_EQ(h.shell().settings.promotionUrl, "https://apps.example.org/promo");
         json d = h.run(std::string("wait 2000\n") + kMoreApps + "\nwait 50\ndump");
         EXPECT_EQ(d["opened"], json({"https://apps.example.org/promo?pcode=kormath01"}));
+    }
+    // An address that already carries a query gets the code as one more parameter.
+    std::ofstream(fs::path(content) / "settings.json")
+        << R"({"promotionUrl": "https://apps.example.org/promo?lang=ja", "pcode": "kormath01"})";
+    {
+        test::Harness h({.contentDir = content});
+        json d = h.run(std::string("wait 2000\n") + kMoreApps + "\nwait 50\ndump");
+        EXPECT_EQ(d["opened"], json({"https://apps.example.org/promo?lang=ja&pcode=kormath01"}));
     }
     std::ofstream(fs::path(content) / "settings.json") << "{ not json";
     {

@@ -1,5 +1,7 @@
 #include "game/data/initSaveDataT.h"
 
+#include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,28 @@ void keepAsideIfUnreadable(eng::Files& files, const std::string& name, bool must
         eng::logWarn("save record " + name + " " + why + " and could not be moved aside");
 }
 
+// When a marker record is lost, start-up writes every record afresh. A game in progress is copied
+// beside it first ("kormathData.replaced-<time>"), so the progress is never lost without a trace.
+void keepProgressAside(eng::Files& files, const std::optional<Json>& stage) {
+    if (!stage || !stage->is_object() || stage->empty() || *stage == initialKormathData()) return;
+    auto text = files.readWhole("kormathData");
+    if (!text) return;
+    char stamp[32];
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    for (int n = 1; n < 1000; ++n) {
+        std::string copy =
+            std::string("kormathData.replaced-") + stamp + (n > 1 ? "-" + std::to_string(n) : "");
+        if (files.exists(copy)) continue;
+        if (files.writeWhole(copy, *text))
+            eng::logWarn("save records incomplete; the game in progress was kept as " + copy +
+                         " before starting afresh");
+        return;
+    }
+}
+
 }  // namespace
 
 void ensureSaveRecords(BirdBox& b) {
@@ -89,7 +113,10 @@ void ensureSaveRecords(BirdBox& b) {
     auto first = b.getValue("isFirstAccess");
     auto select = b.getValue("gameSelect");
     auto stage = b.getValue("kormathData");
-    if (!first || !select || !stage || isEmptyRecord(*select) || isEmptyRecord(*stage)) init(b);
+    if (!first || !select || !stage || isEmptyRecord(*select) || isEmptyRecord(*stage)) {
+        keepProgressAside(b.files(), stage);
+        init(b);
+    }
 }
 
 }  // namespace game

@@ -16,7 +16,8 @@ const Json& initialGameSelect();
 void init(BirdBox& b);         // writes isFirstAccess, gameSelect, kormathData in that order
 void kormathInit(BirdBox& b);  // writes kormathData only
 // Start-up check: rewrites all three when one is missing or gameSelect/kormathData is empty.
-// Unreadable files are moved aside first (with a warning), never silently destroyed.
+// Unreadable files are moved aside first (with a warning), never silently destroyed; a game in
+// progress that the rewrite replaces is copied aside as well.
 void ensureSaveRecords(BirdBox& b);
 
 }  // namespace game

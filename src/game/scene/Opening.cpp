@@ -40,9 +40,10 @@ public:
         auto saved = S.birdBox->getValue("kormathData");
         gameStart_ = saved ? field(*saved, "game_start") : 0;
 
-        E.clock().after(1000, guard([this] {
-                            if (S.isBGM == "on") engine().audio().play(S.sounds.korogiSound, 25);
-                        }));
+        // The crickets sound once for every title shown, even when the player has already left it.
+        E.clock().after(1000, S.guard([&S = S] {
+            if (S.isBGM == "on") S.E.audio().play(S.sounds.korogiSound, 25);
+        }));
 
         if (S.white_back) fade(S.white_back, 0, 1000, eng::Easing::Linear);
 
@@ -76,7 +77,7 @@ public:
             fade(cover, 0, 600, eng::Easing::InOutQuad);
             badgeDelay = 1300;
         }
-        fade(badge, 0.8, 800, eng::Easing::Linear, badgeDelay);
+        fade(badge, 0.8, 800, eng::Easing::InOutQuad, badgeDelay);
     }
 
 private:
@@ -137,8 +138,10 @@ private:
     }
 
     void onMoreApps() {
-        if (S.settings.promotionUrl.empty()) return;
-        engine().system().openURL(S.settings.promotionUrl + "?pcode=" + S.settings.pcode);
+        const std::string& url = S.settings.promotionUrl;
+        if (url.empty()) return;
+        const char* sep = url.find('?') == std::string::npos ? "?" : "&";
+        engine().system().openURL(url + sep + "pcode=" + S.settings.pcode);
     }
 
     void onExit() {
