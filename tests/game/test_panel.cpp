@@ -199,3 +199,15 @@ TEST(Panel, ANewGameShowsNoItem) {
     EXPECT_EQ(d["selectedItem"], 0);
     EXPECT_EQ(d["scene"], "main_a");
 }
+
+TEST(Panel, WithEffectsOffThePanelAndTheViewerStaySilent) {
+    Game g({{3, 2}, {2, 1}});
+    g.h.shell().isSE = "off";
+    std::vector<json> dumps = {
+        g.toggle(),   g.select(3),         g.tapSlot(3), g.tap(150, 140), g.tap(kCloseX, kCloseY),
+        g.tapSlot(3), g.tap(kDimX, kDimY), g.toggle()};
+    EXPECT_FALSE(dumps.back()["panel"]["open"].get<bool>());
+    for (const json& d : dumps)
+        for (const auto& [file, channel] : sounds(d))
+            if (file != "korogi.wav") ADD_FAILURE() << file << " on channel " << channel;
+}
