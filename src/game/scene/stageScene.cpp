@@ -21,9 +21,13 @@ bool endsOn(const eng::Handle<eng::Button>& b, const eng::TouchEvent& e) {
 
 // ---- Hotspot ----
 
-Hotspot::Hotspot(eng::Handle<eng::Button> b) : button_(b), handlers_(std::make_shared<Handlers>()) {
+Hotspot::Hotspot(eng::Handle<eng::Button> b) : button_(b) {
     if (!button_) return;
-    button_->onEvent = [h = handlers_, btn = button_](const eng::TouchEvent& e) {
+    // The button owns the handlers; a Hotspot only points at them, so a handler may keep a copy of
+    // its own Hotspot without keeping itself alive for ever.
+    auto owned = std::make_shared<Handlers>();
+    handlers_ = owned;
+    button_->onEvent = [h = owned, btn = button_](const eng::TouchEvent& e) {
         // Copies: a handler may replace the handlers or remove the hotspot while it runs.
         if (auto touch = h->touch) touch(e);
         if (endsOn(btn, e))
@@ -33,12 +37,12 @@ Hotspot::Hotspot(eng::Handle<eng::Button> b) : button_(b), handlers_(std::make_s
 }
 
 Hotspot& Hotspot::onEnded(std::function<void()> fn) {
-    if (handlers_) handlers_->ended = std::move(fn);
+    if (auto h = handlers_.lock()) h->ended = std::move(fn);
     return *this;
 }
 
 Hotspot& Hotspot::onTouch(std::function<void(const eng::TouchEvent&)> fn) {
-    if (handlers_) handlers_->touch = std::move(fn);
+    if (auto h = handlers_.lock()) h->touch = std::move(fn);
     return *this;
 }
 

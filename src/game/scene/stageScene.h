@@ -58,7 +58,7 @@ private:
         std::function<void(const eng::TouchEvent&)> touch;
     };
     eng::Handle<eng::Button> button_;
-    std::shared_ptr<Handlers> handlers_;
+    std::weak_ptr<Handlers> handlers_;  // owned by the button's listener
 };
 
 // Where a rectangle-placed picture goes: left, top, width, height.
