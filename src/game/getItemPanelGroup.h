@@ -25,8 +25,8 @@ public:
     // read), skin, the item table with its debug flag, speed (not read), the record whose `item`
     // list holds the holding values, the size word ("big").
     virtual eng::Handle<eng::Group> newPanel(const Json& options, const PanelSkin& skin,
-                                             const std::vector<ItemEntry>& items, bool debugMode, double speed,
-                                             Record holding, const std::string& size) = 0;
+                                             const std::vector<ItemEntry>& items, bool debugMode,
+                                             double speed, Record holding, const std::string& size) = 0;
     // Shows and refreshes the panel from the record's holding values.
     virtual void view(Record holding) = 0;
     virtual void hide() = 0;
