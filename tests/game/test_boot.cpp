@@ -68,6 +68,30 @@ TEST(Boot, SharedServicesHaveTheirSettings) {
     EXPECT_EQ(band.h, 70);
     EXPECT_EQ(S.gameTextBack->alpha, 0);
 
+    // Where the permanent pictures lie, and how they start.
+    struct Layer {
+        const char* name;
+        const eng::DisplayObject* obj;
+        eng::Rect r;
+        double alpha;
+    };
+    for (const Layer& l : {Layer{"gameTextZone", S.gameTextZone.get(), {240, 20, 300, 50}, 0},
+                           Layer{"itemText", S.itemText.get(), {240, 20, 300, 50}, 0},
+                           Layer{"baseBackGround", S.baseBackGround.get(), {-20, -20, 520, 360}, 1},
+                           Layer{"no_click", S.no_click.get(), {0, 0, 480, 320}, 0},
+                           Layer{"nowLoading", S.nowLoading.get(), {0, 0, 480, 320}, 1}}) {
+        ASSERT_NE(l.obj, nullptr) << l.name;
+        eng::Rect r = l.obj->contentBounds();
+        EXPECT_EQ(r.x, l.r.x) << l.name;
+        EXPECT_EQ(r.y, l.r.y) << l.name;
+        EXPECT_EQ(r.w, l.r.w) << l.name;
+        EXPECT_EQ(r.h, l.r.h) << l.name;
+        EXPECT_EQ(l.obj->alpha, l.alpha) << l.name;
+    }
+    EXPECT_EQ(S.itemText->type, "sceneMes");
+    EXPECT_EQ(S.nowLoading->fill.a, 1);
+    EXPECT_EQ(S.baseBackGround->fill.r + S.baseBackGround->fill.g + S.baseBackGround->fill.b, 0);
+
     // The touch blocker is open, the menu button hidden at its place.
     EXPECT_EQ(S.no_click->alpha, 0);
     EXPECT_EQ(S.no_click->fill.a, 0);
