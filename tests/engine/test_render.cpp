@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/backend.h"
 #include "engine/engine.h"
+#include "engine/sdl/render_backend.h"
 #include "engine/sdl/renderer.h"
 #include "engine/web.h"
 
@@ -204,20 +206,28 @@ TEST_F(RenderTest, HighResolutionVariantFollowsTheWindowScale) {
 
 TEST_F(RenderTest, MissingImageDrawsAPlaceholderAndWarnsOnce) {
     eng::Engine& e = start();
-    ::testing::internal::CaptureStderr();
+    // Listen to the renderer's warnings on their way to the engine.
+    auto* rb = dynamic_cast<eng::sdl::RenderBackend*>(backend_.get());
+    ASSERT_NE(rb, nullptr);
+    std::vector<std::string> warnings;
+    eng::sdl::RenderEnv env = rb->renderer()->env();
+    auto toEngine = env.warn;
+    env.warn = [&warnings, toEngine](const std::string& m) {
+        warnings.push_back(m);
+        if (toEngine) toEngine(m);
+    };
+    rb->renderer()->setEnv(env);
+
     e.stage().newImageRect("img/nothing_here.png", Rect{100, 100, 100, 60});
     e.stage().newImageRect("img/nothing_here.png", Rect{300, 100, 50, 50});
     auto f = shot();
     auto g = shot();
-    std::string err = ::testing::internal::GetCapturedStderr();
     // Magenta cells over the object's rectangle, nothing outside it.
     EXPECT_GT(f->pixelsLike(200, 200, 400, 320, Rgb{255, 0, 255}), 2000);
     EXPECT_EQ(f->litPixels(0, 0, 190, 190), 0);
     EXPECT_GT(f->pixelsLike(600, 200, 700, 300, Rgb{255, 0, 255}), 1000);
-    size_t first = err.find("nothing_here.png");
-    ASSERT_NE(first, std::string::npos) << err;
-    EXPECT_EQ(err.find("nothing_here.png", first + 1), std::string::npos) << "warned more than once:\n"
-                                                                          << err;
+    ASSERT_EQ(warnings.size(), 1u) << "one warning for one missing path, however often it is drawn";
+    EXPECT_NE(warnings[0].find("img/nothing_here.png"), std::string::npos) << warnings[0];
 }
 
 TEST_F(RenderTest, JapaneseTextDrawsGlyphs) {
