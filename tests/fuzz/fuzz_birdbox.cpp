@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/system.h"
@@ -33,7 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string body = nl == std::string::npos ? std::string() : in.substr(nl + 1);
 
     auto& fs = files();
-    if (!fs.writeWhole("r", body)) __builtin_trap();
+    {
+        // A plain write is enough to lay the input down (and much faster than a flushed one).
+        std::ofstream out(fs.fullPath("r"), std::ios::binary | std::ios::trunc);
+        out << body;
+        if (!out) __builtin_trap();
+    }
     game::BirdBox box(fs);
 
     auto whole = box.getValue("r");
