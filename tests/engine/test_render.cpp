@@ -382,6 +382,13 @@ TEST_F(RenderTest, WebViewIsAFramedPanelWithItsAddress) {
     EXPECT_GT(f->litPixels(84, 82, 400, 100), 20);
 }
 
+TEST_F(RenderTest, AWebViewWithNoPageShowsNothing) {
+    eng::Engine& e = start();
+    auto w = e.newWebView("ad2", Rect{40, 40, 400, 240});
+    auto f = shot();
+    EXPECT_EQ(f->litPixels(0, 0, 960, 640), 0);
+}
+
 TEST_F(RenderTest, ScreenshotIsWindowSized) {
     start(700, 500);
     auto f = shot();

@@ -425,12 +425,14 @@ SDL_Texture* Renderer::textTextureFor(const Text& t, int* w, int* h) {
 }
 
 void Renderer::drawWeb(const WebView& w, double lx, double ly, const Affine& m, double alpha) {
+    // A view with no page shows nothing at all, as a transparent web view would.
+    if (w.url.empty()) return;
     double ww = w.width(), wh = w.height();
     if (w.hasBackground) fillQuad(lx, ly, ww, wh, m, SDL_Color{255, 255, 255, toByte(alpha)});
     // One output pixel, just inside the view's rectangle.
     double sw = 1.0 / scale_;
     strokeRect(lx + sw / 2, ly + sw / 2, ww - sw, wh - sw, sw, m, SDL_Color{150, 150, 150, toByte(alpha)});
-    std::string label = w.url.empty() ? "(no page)" : w.url;
+    std::string label = w.url;
     double box = std::max(ww - 4, 1.0);
     // One line of the address, cut to the frame's width.
     std::string line = label;
