@@ -1,11 +1,17 @@
 // kormath-bench: frame render against bare SDL blits, scene build, record save, start-up and the
 // headless speed of game time. Runs the benchmarks, then prints a small table of figures and ratios.
 #include <SDL.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -19,6 +25,8 @@
 #include "engine/sdl/render_backend.h"
 #include "engine/system.h"
 #include "game/shell.h"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -371,6 +379,98 @@ BENCHMARK(BM_HeadlessSpeed)
     ->Iterations(6);
 
 // ---------------------------------------------------------------------------------------------
+// A long scripted session of the real game, replayed headless in its own process: game time over
+// wall time, and the peak memory (RSS) of the process with frames rendered at 960 x 640. The
+// baseline of each is the same binary running an empty session (start-up, title, quit).
+
+struct SessionRun {
+    double wallMs = 0;
+    double gameMs = 0;
+    long peakKb = 0;
+    bool ok = false;
+};
+
+SessionRun runSession(const std::string& script, double gameMs) {
+    SessionRun r;
+    fs::path dir = tempRoot() / ("session-" + std::to_string(::getpid()) + "-" + std::to_string(gameMs));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "save");
+    fs::path file = dir / "script.txt";
+    std::ofstream(file) << script;
+    std::vector<std::string> args = {KORMATH_BINARY, "--headless", "--script", file.string(), "--save-dir",
+                                     (dir / "save").string(), "--assets", KORMATH_CONTENT_DIR, "--window",
+                                     "960x640"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    auto t0 = std::chrono::steady_clock::now();
+    int rc = posix_spawn(&pid, KORMATH_BINARY, &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) return r;
+    int status = 0;
+    struct rusage ru {};
+    while (wait4(pid, &status, 0, &ru) < 0 && errno == EINTR) {
+    }
+    r.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    r.gameMs = gameMs;
+    r.peakKb = ru.ru_maxrss;
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return r;
+}
+
+// Plays the first view and its close-ups over and over (about 30 minutes of game time). With
+// `shots`, a screenshot now and then makes every picture of the way really drawn at 960 x 640 (for
+// the memory figure; the speed figure is taken without them, as a test replay would run).
+std::pair<std::string, double> longSession(bool shots) {
+    std::ostringstream s;
+    double t = 0;
+    auto line = [&](const std::string& l, double wait) {
+        s << l << "\nwait " << wait << "\n";
+        t += wait;
+    };
+    fs::path shot = tempRoot() / "session.png";
+    line("# title", 2000);
+    line("tap 55 233", 2800);
+    const char* round[] = {"tap 95 230", "tap 180 130", "tap 180 130", "tap 25 237", "tap 390 197",
+                           "tap 240 60", "tap 240 140", "tap 25 237",  "tap 25 237", "tap 237 175",
+                           "tap 160 200", "tap 25 237", "tap 247 290", "tap 240 200", "tap 25 237",
+                           "tap 27 292", "tap 100 296", "tap 100 296", "tap 27 292", "tap 452 92",
+                           "tap 452 92"};
+    for (int i = 0; t < 30 * 60 * 1000; ++i) {
+        for (const char* l : round) line(l, 400);
+        if (shots && i % 4 == 0) s << "screenshot " << shot.string() << "\n";
+    }
+    s << "quit\n";
+    return {s.str(), t};
+}
+
+void BM_SessionReplay(benchmark::State& st) {
+    auto [script, gameMs] = longSession(false);
+    auto [drawn, drawnMs] = longSession(true);
+    SessionRun run, full, idle;
+    for (auto _ : st) {
+        run = runSession(script, gameMs);
+        full = runSession(drawn, drawnMs);
+        idle = runSession("wait 2500\nscreenshot " + (tempRoot() / "idle.png").string() + "\nquit\n", 2500);
+    }
+    if (!run.ok || !full.ok || !idle.ok) {
+        st.SkipWithError("the game did not finish the session");
+        return;
+    }
+    st.counters["speed"] = run.gameMs / run.wallMs;
+    st.counters["idleSpeed"] = idle.gameMs / idle.wallMs;
+    st.counters["peakMB"] = full.peakKb / 1024.0;
+    st.counters["idlePeakMB"] = idle.peakKb / 1024.0;
+    st.counters["gameMinutes"] = run.gameMs / 60000.0;
+}
+BENCHMARK(BM_SessionReplay)->Name("game/sessionReplay")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// ---------------------------------------------------------------------------------------------
 // Reporting: the usual console output, then the table of figures.
 
 class TableReporter : public benchmark::ConsoleReporter {
@@ -446,6 +546,16 @@ void printTable(const TableReporter& rep) {
         row("headless speed (game ms per wall ms)", num(sp, "x"), "300x target", ratio(sp / 300.0));
     } else {
         row("headless speed (game ms per wall ms)", "n/a", "300x target", "n/a");
+    }
+    if (const auto* s = get("game/sessionReplay")) {
+        auto c = [&](const char* k) { return s->counters.count(k) ? s->counters.at(k) : 0.0; };
+        char label[80];
+        std::snprintf(label, sizeof label, "replay of a %.0f-minute scripted session", c("gameMinutes"));
+        row(label, num(c("speed"), "x"), num(c("idleSpeed"), "x empty session"), ratio(c("speed") / 300.0) + " of 300x");
+        row("peak memory (RSS), full session at 960x640", num(c("peakMB"), "MB"),
+            num(c("idlePeakMB"), "MB empty session"), ratio(c("peakMB") / std::max(c("idlePeakMB"), 1.0)));
+    } else {
+        row("replay of a scripted session", "n/a", "-", "n/a");
     }
 }
 
