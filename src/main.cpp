@@ -144,6 +144,8 @@ int main(int argc, char** argv) {
         cfg.saveDir = saveDir;
         cfg.seed = seed;
         eng::Engine engine(cfg, *backend);
+        // Only the headless dump reads what was played and opened; a window session keeps none.
+        if (!headless) engine.setRecording(false);
         auto shell = game::boot(engine);
 
         int rc = 0;

@@ -32,7 +32,7 @@ void Audio::play(SoundId s, int channel, int loops) {
     }
     if (!s || s.id > static_cast<int>(files_.size())) return;
     if (loops < -1) loops = -1;
-    played_.push_back(PlayRecord{now_ ? now_() : 0.0, channel, files_[s.id - 1], loops});
+    if (recording_) played_.push_back(PlayRecord{now_ ? now_() : 0.0, channel, files_[s.id - 1], loops});
     if (out_) out_->play(s.id, channel, loops);
 }
 
@@ -41,7 +41,7 @@ void Audio::stop(int channel) {
         logWarn("stop on channel " + std::to_string(channel) + ", which does not exist");
         return;
     }
-    stopped_.push_back(channel);
+    if (recording_) stopped_.push_back(channel);
     if (out_) out_->stop(channel);
 }
 
@@ -67,6 +67,14 @@ double Audio::volume(int channel) const {
 const std::string& Audio::fileOf(SoundId s) const {
     if (!s || s.id > static_cast<int>(files_.size())) return kNoFile;
     return files_[s.id - 1];
+}
+
+void Audio::setRecording(bool on) {
+    recording_ = on;
+    if (!on) {
+        played_.clear();
+        stopped_.clear();
+    }
 }
 
 std::vector<PlayRecord> Audio::takePlayed() {

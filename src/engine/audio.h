@@ -39,6 +39,10 @@ public:
 
     // Since the previous call.
     std::vector<PlayRecord> takePlayed();
+    // Whether plays and stops are kept for takePlayed / takeStopped (on by default). The window
+    // build turns it off: nothing there ever takes them, and a long session would pile them up.
+    void setRecording(bool on);
+    bool recording() const { return recording_; }
     std::vector<int> takeStopped();
 
     // Game time for the records (the engine installs its clock).
@@ -57,6 +61,7 @@ private:
     std::vector<PlayRecord> played_;
     std::vector<int> stopped_;
     int loadFailures_ = 0;
+    bool recording_ = true;
 };
 
 // What a backend implements for sound.

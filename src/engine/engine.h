@@ -94,6 +94,12 @@ public:
     // to 1/1000.
     nlohmann::json dump();
     void setDumpExtension(std::function<void(nlohmann::json&)> f) { dumpExt_ = std::move(f); }
+    // Whether sounds, stops and opened URLs are kept for the next dump (on by default). The window
+    // build, which never dumps, turns it off so that they do not pile up over a long session.
+    void setRecording(bool on) {
+        audio_->setRecording(on);
+        system_->setRecording(on);
+    }
 
     // Warns once per distinct message (missing pictures and the like).
     void warnOnce(const std::string& message);

@@ -1,6 +1,8 @@
 // The headless script driver.
 #include "engine/script.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <istream>
@@ -35,12 +37,34 @@ std::string restAfter(const std::string& line, int skip) {
     return line.substr(i, end - i);
 }
 
+// Plain decimal numbers only ("12", "-3.5", ".5", "1e3"); strtod alone would also take "0x1f",
+// "inf" and "nan".
+bool decimalSyntax(const std::string& s) {
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t digits = 0;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        size_t expDigits = 0;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++expDigits;
+        if (expDigits == 0) return false;
+    }
+    return i == s.size();
+}
+
 double number(const std::string& cmd, const std::string& what, const std::string& s) {
     const char* b = s.c_str();
     char* end = nullptr;
     errno = 0;
     double v = std::strtod(b, &end);
-    if (end == b || *end != '\0' || errno == ERANGE || !std::isfinite(v))
+    if (!decimalSyntax(s) || end == b || *end != '\0' || errno == ERANGE || !std::isfinite(v))
         throw ScriptError("bad number \"" + s + "\" for " + what + " of " + cmd);
     return v;
 }
@@ -146,13 +170,19 @@ ScriptRunner::Result ScriptRunner::execute(const std::string& rawLine) {
 int runScript(Engine& e, Backend& b, std::istream& in, std::ostream& out, std::ostream& err) {
     ScriptRunner runner(e, b, &out);
     std::string line;
-    for (long n = 1; std::getline(in, line); ++n) {
+    // The game may already have ended the app during start-up: then no line runs.
+    for (long n = 1; !e.quitRequested() && std::getline(in, line); ++n) {
         try {
             if (runner.execute(line) == ScriptRunner::Result::End) break;
         } catch (const ScriptError& x) {
             out.flush();
             err << "script line " << n << ": " << x.what() << std::endl;
             return 2;
+        } catch (const std::exception& x) {
+            // Not the script's fault: the game itself failed while running this line.
+            out.flush();
+            err << "script line " << n << ": the game failed: " << x.what() << std::endl;
+            return 1;
         }
     }
     out.flush();

@@ -50,7 +50,8 @@ private:
 
 // Runs commands from `in`, line by line as they arrive, printing dumps to `out` (flushed at once).
 // Returns the process exit code: 0 at the end of the script or when the game quits, 2 on a script
-// error (message on `err` naming the line: "script line N: ...").
+// error (message on `err` naming the line: "script line N: ..."), 1 when the game itself throws
+// while a line runs (also named: "script line N: the game failed: ...").
 int runScript(Engine& e, Backend& b, std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace eng

@@ -35,10 +35,11 @@ bool handableUrl(const std::string& url) {
 
 void System::openURL(const std::string& url) {
     if (!handableUrl(url)) {
-        logWarn("not handing \"" + url + "\" to the system: only http, https, market and mailto addresses are opened");
+        logWarn("not handing \"" + url +
+                "\" to the system: only http, https, market and mailto addresses are opened");
         return;
     }
-    opened_.push_back(url);
+    if (recording_) opened_.push_back(url);
     if (out_) out_->openURL(url);
 }
 

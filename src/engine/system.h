@@ -16,6 +16,11 @@ public:
     // one argument, never through a shell. Headless: only recorded. Failures are logged.
     void openURL(const std::string& url);
     std::vector<std::string> takeOpened();
+    // Whether opened URLs are kept for takeOpened (on by default; off in the window build).
+    void setRecording(bool on) {
+        recording_ = on;
+        if (!on) opened_.clear();
+    }
     std::string platformName() const { return "Linux"; }
     bool highResImages() const;
     int maxTextureSize() const;
@@ -28,6 +33,7 @@ private:
     SystemOutput* out_;
     std::vector<std::string> opened_;
     bool quit_ = false;
+    bool recording_ = true;
 };
 
 class SystemOutput {

@@ -97,6 +97,18 @@ TEST(Audio, ChannelsOutsideOneToThirtyTwoAreIgnored) {
     EXPECT_EQ(a.takePlayed().size(), 2u);
 }
 
+TEST(Audio, WithoutRecordingSoundsStillReachTheOutput) {
+    FakeOutput out;
+    eng::Audio a(&out);
+    auto s = a.load("sound/a.wav");
+    a.setRecording(false);
+    a.play(s, 3, -1);
+    a.stop(3);
+    EXPECT_EQ(out.calls, (std::vector<std::string>{"play 1 3 -1", "stop 3"}));
+    EXPECT_TRUE(a.takePlayed().empty());
+    EXPECT_TRUE(a.takeStopped().empty());
+}
+
 TEST(Audio, VolumesStartFullAndAreClamped) {
     FakeOutput out;
     eng::Audio a(&out);

@@ -192,6 +192,25 @@ TEST_F(EngineTest, OpenedUrlsAndWebViewsAreReported) {
     EXPECT_FALSE(e.findWebView("ad3"));
 }
 
+TEST_F(EngineTest, WithoutRecordingNothingPilesUpForADump) {
+    auto& e = h.engine();
+    auto s = e.audio().load("sound/item03.wav");
+    e.audio().play(s, 30);  // made before the switch: dropped with it
+    e.setRecording(false);
+    for (int i = 0; i < 100; ++i) {
+        e.audio().play(s, 30);
+        e.audio().stop(30);
+        e.system().openURL("https://example.com/");
+    }
+    json d = h.dump();
+    EXPECT_TRUE(d["sounds"].empty());
+    EXPECT_TRUE(d["stopped"].empty());
+    EXPECT_TRUE(d["opened"].empty());
+    e.setRecording(true);
+    e.audio().play(s, 29);
+    EXPECT_EQ(h.dump()["sounds"].size(), 1u);
+}
+
 TEST_F(EngineTest, OnlyWebStoreAndMailAddressesAreHandedToTheSystem) {
     auto& e = h.engine();
     h.dump();
@@ -200,9 +219,9 @@ TEST_F(EngineTest, OnlyWebStoreAndMailAddressesAreHandedToTheSystem) {
         {"https://example.org/?pcode=x", true},
         {"market://details?id=jp.example.app", true},
         {"mailto:someone@example.org", true},
-        {"-version", false},                       // would be an option of the opener
+        {"-version", false},  // would be an option of the opener
         {"--help http://example.org", false},
-        {"file:///etc/passwd", false},             // a local file
+        {"file:///etc/passwd", false},  // a local file
         {"/usr/bin/xterm", false},
         {"javascript:alert(1)", false},
         {"http://example.org/\nsecond line", false},  // control characters

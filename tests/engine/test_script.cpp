@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 
 #include "engine/script.h"
 #include "support/harness.h"
@@ -39,6 +40,9 @@ TEST(Script, BadLinesStopTheRunWithTheLineNamed) {
         {"down 1 2x", "bad number \"2x\""},
         {"move nan 2", "bad number"},
         {"up 1 inf", "bad number"},
+        {"tap 0x10 2", "bad number \"0x10\""},
+        {"tap 1e 2", "bad number"},
+        {"wait .", "bad number"},
         {"cancel now", "cancel"},
         {"wait", "wait MS"},
         {"wait soon", "bad number"},
@@ -116,6 +120,30 @@ TEST(Script, TheGameEndingTheAppEndsTheRun) {
     EXPECT_EQ(r.rc, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_NEAR(e.now(), 500, eng::kFrameMs);
+}
+
+TEST(Script, DecimalsAndExponentsAreNumbers) {
+    test::Harness h(test::HarnessOptions().noBoot());
+    ScriptRun r = runOn(h, "tap 240.5 +1e2\nwait .5e3\ndump\n");
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.dumps().at(0)["time"], 500);
+}
+
+TEST(Script, AGameEndedDuringStartUpRunsNoLine) {
+    test::Harness h(test::HarnessOptions().noBoot());
+    h.engine().system().quit();
+    ScriptRun r = runOn(h, "dump\n");
+    EXPECT_EQ(r.rc, 0);
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(Script, AFailureInsideTheGameNamesTheLineAndIsNoScriptError) {
+    test::Harness h(test::HarnessOptions().noBoot());
+    h.engine().clock().after(100, [] { throw std::runtime_error("the record is gone"); });
+    ScriptRun r = runOn(h, "dump\nwait 500\ndump\n");
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.err.rfind("script line 2: the game failed: the record is gone", 0), 0u) << r.err;
+    EXPECT_EQ(r.dumps().size(), 1u);
 }
 
 TEST(Script, AnUnconsumedBackKeyEndsTheRunAConsumedOneDoesNot) {
