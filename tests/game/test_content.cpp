@@ -255,11 +255,17 @@ TEST(ContentPack, CluePicturesAreDrawnFromTheSolutions) {
 
 TEST(ContentPack, EverySoundOfTheBankIsThereAndQuiet) {
     REQUIRE_PACK();
+    std::map<std::string, std::string> seen;  // sample data -> the first file that has it
     for (const auto& e : game::kSoundTable) {
         std::string path(e.file);
         fs::path f = kPack / path;
         ASSERT_TRUE(fs::exists(f)) << path << " is missing";
         std::string b = slurp(f);
+        // Two sounds of the bank must be told apart by ear, so no two files carry the same samples.
+        if (b.size() > 44) {
+            auto [it, fresh] = seen.emplace(b.substr(44), path);
+            EXPECT_TRUE(fresh) << path << " sounds exactly like " << it->second;
+        }
         if (path.ends_with(".mp3")) {
             ASSERT_GT(b.size(), 10000u) << path << " is too short to be the ending tune";
             bool id3 = b.compare(0, 3, "ID3") == 0;
