@@ -147,15 +147,207 @@ TEST_F(ViewA, ViewShowsTheStoneAndHoleByTheRecord) {
     }
 }
 
-TEST_F(ViewA, OpeningFromTheTitleWaitsBeforeTheRoomIsPlayable) {
+// What each scene of view A shows for a record: its pictures where they belong, in drawing order,
+// and exactly the hotspots the state allows, in drawing order.
+struct LayoutCase {
+    const char* name;
+    std::function<void(json&)> prepare;
+    std::vector<P> route;  // taps from the room
+    std::vector<std::pair<std::string, Box>> pictures;
+    std::vector<std::string> hidden;
+    std::vector<Box> spots;
+};
+
+inline void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
+class Layout : public Play, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(Layout, PicturesAndHotspotsFollowTheRecord) {
+    const auto& c = GetParam();
+    startGame(holding({}, c.prepare));
+    for (P p : c.route) tap(p);
+    size_t after = 0;
+    const json& objs = last["objects"];
+    for (const auto& [image, box] : c.pictures) {
+        size_t i = after;
+        while (i < objs.size() && !(objs[i]["image"] == "img/tolvane/" + image && boxOf(objs[i]) == box)) ++i;
+        ASSERT_LT(i, objs.size()) << image
+                                  << " is not shown at its place after the pictures before it; shown at "
+                                  << ::testing::PrintToString(boxesOf(image));
+        after = i + 1;
+    }
+    for (const auto& image : c.hidden) EXPECT_FALSE(shows(image)) << image;
+    EXPECT_EQ(hotspots(), c.spots);
+}
+
+const Box kFull{0, 0, 480, 320};
+const Box kBigSpot{100, 20, 280, 230};
+const P kJarMouth{240, 60};
+const P kHoleWayDown{130, 60};
+
+INSTANTIATE_TEST_SUITE_P(
+    ViewA, Layout,
+    ::testing::Values(
+        LayoutCase{"roomStoneMoved",
+                   [](json& r) { r["main_a_stone"] = 1; },
+                   {},
+                   {{"main_a.jpg", kFull},
+                    {"main_a_stone.jpg", {107.5, 262.5, 209.5, 57.5}},
+                    {"main_a_wet.jpg", {198, 296, 104, 24}},
+                    {"main_a_nuno.jpg", {219, 302.5, 54.5, 17.5}}},
+                   {"main_a_horu.jpg"},
+                   {{180, 260, 135, 60}, {350, 130, 80, 135}, {180, 100, 115, 150}, {40, 180, 110, 100}}},
+        LayoutCase{"roomDugOut",
+                   [](json& r) { r["main_a_stone"] = 2; },
+                   {},
+                   {{"main_a.jpg", kFull},
+                    {"main_a_stone.jpg", {107.5, 262.5, 209.5, 57.5}},
+                    {"main_a_horu.jpg", {209, 298.5, 84.5, 21.5}}},
+                   {"main_a_wet.jpg", "main_a_nuno.jpg"},
+                   {{180, 260, 135, 60}, {350, 130, 80, 135}, {180, 100, 115, 150}, {40, 180, 110, 100}}},
+        LayoutCase{"lockedDoor",
+                   {},
+                   {kToDoor},
+                   {{"main_a_door.jpg", kFull}},
+                   {"main_a_door_hiku.jpg"},
+                   {{110, 140, 100, 120}}},
+        LayoutCase{"unlockedDoor",
+                   [](json& r) { r["last_door"] = 1; },
+                   {kToDoor},
+                   {{"main_a_door.jpg", kFull}},
+                   {"main_a_door_hiku.jpg", "main_a_door_open.jpg"},
+                   {{110, 140, 100, 120}}},
+        LayoutCase{"largeJar", {}, {kToTubo}, {{"main_a_tubo.jpg", kFull}}, {}, {{180, 10, 120, 100}}},
+        LayoutCase{"smallJarWithTheOiler",
+                   {},
+                   {kToMiniTubo},
+                   {{"main_a_mini_tubo.jpg", kFull}, {"item_oiler_gamen.jpg", {121.5, 91.7, 115.5, 61.5}}},
+                   {},
+                   {{130, 80, 100, 100}}},
+        LayoutCase{"smallJarEmpty",
+                   [](json& r) { r["item_oiler"] = 1; },
+                   {kToMiniTubo},
+                   {{"main_a_mini_tubo.jpg", kFull}},
+                   {"item_oiler_gamen.jpg"},
+                   {}},
+        LayoutCase{"jarInsideDry",
+                   {},
+                   {kToTubo, kJarMouth},
+                   {{"main_a_tubo_naka.jpg", kFull}},
+                   {"main_a_tubo_naka_water.jpg", "main_a_tubo_naka_water1.jpg", "main_a_tubo_naka_water2.jpg",
+                    "main_a_tubo_naka_water3.jpg"},
+                   {{155, 40, 200, 200}}},
+        LayoutCase{"jarInsideWithTheKnob",
+                   [](json& r) { r["tubo_water"] = 1; },
+                   {kToTubo, kJarMouth},
+                   {{"main_a_tubo_naka.jpg", kFull},
+                    {"main_a_tubo_naka_water.jpg", {172.5, 96, 149.5, 136.5}},
+                    {"main_a_tubo_naka_water3.jpg", {204.5, 162, 93, 69.5}}},
+                   {},
+                   {{190, 130, 120, 120}}},
+        LayoutCase{"jarInsideKnobTaken",
+                   [](json& r) {
+                       r["tubo_water"] = 1;
+                       r["item_door_knob"] = 1;
+                   },
+                   {kToTubo, kJarMouth},
+                   {{"main_a_tubo_naka.jpg", kFull}, {"main_a_tubo_naka_water.jpg", {172.5, 96, 149.5, 136.5}}},
+                   {"main_a_tubo_naka_water3.jpg"},
+                   {}},
+        LayoutCase{"holeUnderTheStone",
+                   {},
+                   {kToHole},
+                   {{"main_a_hole.jpg", kFull}},
+                   {"main_a_hole_move.jpg", "main_a_hole_nuno.jpg", "main_a_hole_horu_wood.jpg",
+                    "main_a_hole_valve.jpg"},
+                   {kBigSpot}},
+        LayoutCase{"holeWithTheCloth",
+                   [](json& r) { r["main_a_stone"] = 1; },
+                   {kToHole},
+                   {{"main_a_hole_wood.jpg", kFull}, {"main_a_hole_nuno.jpg", {174.5, 111, 123, 95}}},
+                   {"main_a_hole_horu_wood.jpg", "main_a_hole_valve.jpg"},
+                   {kBigSpot, {170, 90, 90, 90}, kBigSpot}},
+        LayoutCase{"holeClothTaken",
+                   [](json& r) {
+                       r["main_a_stone"] = 1;
+                       r["item_nuno"] = 1;
+                   },
+                   {kToHole},
+                   {{"main_a_hole_wood.jpg", kFull}},
+                   {"main_a_hole_nuno.jpg", "main_a_hole_horu_wood.jpg"},
+                   {kBigSpot, {170, 90, 90, 90}}},
+        LayoutCase{"holeDugWithTheStick",
+                   [](json& r) {
+                       r["main_a_stone"] = 2;
+                       r["item_nuno"] = 1;
+                   },
+                   {kToHole},
+                   {{"main_a_hole_horu.jpg", kFull}, {"main_a_hole_horu_wood.jpg", {197.5, 137, 31, 78.5}}},
+                   {"main_a_hole_nuno.jpg", "main_a_hole_valve.jpg", "main_a_hole_move.jpg"},
+                   {kBigSpot}},
+        LayoutCase{"holeDugStickTakenValveFitted",
+                   [](json& r) {
+                       r["main_a_stone"] = 2;
+                       r["item_nuno"] = 1;
+                       r["item_wood"] = 1;
+                       r["valve_tyakudatu"] = 1;
+                   },
+                   {kToHole},
+                   {{"main_a_hole_horu.jpg", kFull}, {"main_a_hole_valve.jpg", {228, 142, 31.5, 28.5}}},
+                   {"main_a_hole_horu_wood.jpg", "main_a_hole_nuno.jpg"},
+                   {kBigSpot}},
+        LayoutCase{"pipeWithTheStick",
+                   [](json& r) { r["main_a_stone"] = 2; },
+                   {kToHole, kHoleWayDown},
+                   {{"main_a_hole_pipe_wood.jpg", kFull}},
+                   {"main_a_hole_pipe_valve.jpg"},
+                   {{185, 100, 110, 110}, {130, 55, 90, 250}}},
+        LayoutCase{"pipeValveFitted",
+                   [](json& r) {
+                       r["main_a_stone"] = 2;
+                       r["item_wood"] = 1;
+                       r["valve_tyakudatu"] = 1;
+                   },
+                   {kToHole, kHoleWayDown},
+                   {{"main_a_hole_pipe.jpg", kFull}, {"main_a_hole_pipe_valve.jpg", {199, 116, 85, 71.5}}},
+                   {"main_a_hole_pipe_wood.jpg"},
+                   {{185, 100, 110, 110}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A new game and a continued one open the room the same way.
+class Opening : public Play, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Opening, FromTheTitleTheRoomWaitsBeforeItIsPlayable) {
+    const bool continued = GetParam();
     test::HarnessOptions o;
-    o.boot = true;
+    o.boot = false;
     h = std::make_unique<test::Harness>(o);
+    json rec = game::initialKormathData();
+    rec["game_start"] = continued ? 1 : 0;
+    h->writeSave("isFirstAccess", json::object());
+    h->writeSave("gameSelect", game::initialGameSelect());
+    h->writeSave("kormathData", rec);
+    h->boot();
     run("wait 2100");
-    tap(kStart, 1000);
+    tap(continued ? kContinue : kStart, 1000);
     ASSERT_EQ(scene(), "main_a");
+    EXPECT_EQ(last["alert"], nullptr);
+    EXPECT_EQ(field("game_start"), 1);
     EXPECT_EQ(last["panel"]["exists"], true);
-    EXPECT_GT(alphaOf("img/title_back_101.jpg"), 0.0) << "the title still dissolves";
+    // The title picture lies over the room and dissolves with an in-quad curve (linear would be
+    // at 0.375 by now).
+    bool titleSeen = false;
+    for (const auto& obj : last["objects"]) {
+        const std::string image = obj["image"].is_string() ? obj["image"].get<std::string>() : "";
+        titleSeen |= image == "img/title_back_101.jpg";
+        if (titleSeen) {
+            EXPECT_EQ(image.rfind("img/tolvane/", 0), std::string::npos) << image << " lies over the title";
+        }
+    }
+    EXPECT_TRUE(titleSeen);
+    EXPECT_NEAR(alphaOf("img/title_back_101.jpg"), 1 - 0.625 * 0.625, 0.06) << "the title still dissolves";
+    EXPECT_FALSE(shows("img/arrowLeft.png"));
+    EXPECT_FALSE(shows("img/panelButton_001_4848.png"));
     tap(kToDoor, 100);
     EXPECT_EQ(scene(), "main_a") << "the hotspots wait for 2600 ms";
     wait(1600);
@@ -172,6 +364,9 @@ TEST_F(ViewA, OpeningFromTheTitleWaitsBeforeTheRoomIsPlayable) {
     EXPECT_EQ(alphaOf("img/modoru_4848.png"), 1.0);
     EXPECT_TRUE(shows("img/arrowLeft.png"));
 }
+
+INSTANTIATE_TEST_SUITE_P(ViewA, Opening, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "continued" : "newGame"; });
 
 TEST_F(ViewA, LeavingBeforeTheOpeningTimerFiresIsSafe) {
     test::HarnessOptions o;

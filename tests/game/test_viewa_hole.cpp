@@ -119,6 +119,7 @@ TEST_F(Hole, ClothLeftBehindIsTakenOnTheNextVisit) {
 struct ValveCase {
     const char* name;
     int syarin;
+    int wood;  // 0: the stick is still in the pipe
 };
 class Valve : public Play, public ::testing::WithParamInterface<ValveCase> {
 protected:
@@ -144,7 +145,7 @@ protected:
 TEST_P(Valve, NoChangesNothingAndYesTurnsTheSpringOffAndOnAgain) {
     startGame(holding({}, [](json& r) {
         r["main_a_stone"] = 2;
-        r["item_wood"] = 1;
+        r["item_wood"] = GetParam().wood;
         r["valve_tyakudatu"] = 1;
         r["main_d_syarin"] = GetParam().syarin;
     }));
@@ -184,15 +185,21 @@ TEST_P(Valve, NoChangesNothingAndYesTurnsTheSpringOffAndOnAgain) {
 
         std::vector<json> dumps;
         EXPECT_EQ(springOrder(dumps), expected[visit]);
-        bool cartSeen = false, controlsSeen = false;
+        bool cartSeen = false, controlsSeen = false, stickSpotAlways = true;
+        const Box stickSpot{130, 55, 90, 250};
         for (const auto& d : dumps) {
             cartSeen |= test::Harness::hasImage(d, "main_c_spring_nidai_move.jpg");
+            bool stickSpotOn = false;
+            for (const auto& o : test::Harness::objectsWithImage(d, "img/sikaku.png"))
+                stickSpotOn |= boxOf(o) == stickSpot;
+            stickSpotAlways &= stickSpotOn;
             for (const auto& s : d["sounds"]) sounds.push_back(s);
             if (d["time"].get<double>() < last["time"].get<double>() + 8100)
                 controlsSeen |= test::Harness::hasImage(d, "img/modoru_4848.png") ||
                                 test::Harness::hasImage(d, "img/arrow_002.png");
         }
         EXPECT_EQ(cartSeen, GetParam().syarin == 2);
+        EXPECT_EQ(stickSpotAlways, GetParam().wood == 0) << "the stick's hotspot stays as it was";
         EXPECT_FALSE(controlsSeen) << "the controls stay away until the spring has faded";
         last = dumps.back();
         EXPECT_TRUE(shows("img/arrow_002.png"));
@@ -213,7 +220,8 @@ TEST_P(Valve, NoChangesNothingAndYesTurnsTheSpringOffAndOnAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ViewA, Valve,
-                         ::testing::Values(ValveCase{"noCart", 0}, ValveCase{"cartAtTheSpring", 2}),
+                         ::testing::Values(ValveCase{"noCart", 0, 1}, ValveCase{"cartAtTheSpring", 2, 1},
+                                           ValveCase{"stickStillInThePipe", 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,18 @@ inline constexpr P kStart{55, 233.5}, kContinue{160, 233.5};
 inline constexpr P kToHole{247.5, 290}, kToTubo{390, 197.5}, kToDoor{237.5, 175}, kToMiniTubo{95, 230};
 inline constexpr P kLeftArrow{22.5, 160}, kRightArrow{452.5, 160}, kBackArrow{25, 237.5};
 inline constexpr P kPanelButton{27.5, 292.5}, kCloseUp{240, 140};
+
+// A rectangle as left, top, width, height.
+struct Box {
+    double x, y, w, h;
+    bool operator==(const Box&) const = default;
+};
+inline void PrintTo(const Box& b, std::ostream* os) {
+    *os << "{" << b.x << ", " << b.y << ", " << b.w << ", " << b.h << "}";
+}
+inline Box boxOf(const json& o) {
+    return {o["x"].get<double>(), o["y"].get<double>(), o["w"].get<double>(), o["h"].get<double>()};
+}
 
 // A scene of another view that is not built yet stands in as an empty scene, so that the room can
 // be left by its arrows.
@@ -90,6 +104,18 @@ protected:
     double alphaOf(const std::string& suffix) const {
         auto objs = test::Harness::objectsWithImage(last, suffix);
         return objs.empty() ? 0.0 : objs.back()["alpha"].get<double>();
+    }
+    // The enabled hotspots of the scene, in drawing order.
+    std::vector<Box> hotspots() const {
+        std::vector<Box> out;
+        for (const auto& o : test::Harness::objectsWithImage(last, "img/sikaku.png")) out.push_back(boxOf(o));
+        return out;
+    }
+    // Where the shown pictures with that image lie, in drawing order.
+    std::vector<Box> boxesOf(const std::string& suffix) const {
+        std::vector<Box> out;
+        for (const auto& o : test::Harness::objectsWithImage(last, suffix)) out.push_back(boxOf(o));
+        return out;
     }
     std::string message() const { return last["message"]["text"]; }
     double messageAlpha() const { return last["message"]["alpha"]; }
