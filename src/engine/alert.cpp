@@ -25,7 +25,7 @@ void Alerts::show(AlertSpec a) {
     if (a.buttons.empty()) a.buttons.push_back("OK");  // an alert without a button could never close
     queue_.push_back(std::move(a));
     if (queue_.size() == 1) {
-        pressedIndex_ = 0;
+        pressedIndex_ = beganIndex_ = 0;
         rebuild();
     }
 }
@@ -36,6 +36,7 @@ bool Alerts::press(int index1) {
     AlertSpec done = std::move(queue_.front());
     queue_.pop_front();
     pressedIndex_ = 0;
+    beganIndex_ = 0;
     rebuild();  // the next alert in line, or nothing
     if (done.onAnswer) done.onAnswer(index1);
     return true;
@@ -52,16 +53,21 @@ void Alerts::handleTouch(const TouchEvent& e) {
     const int at = buttonAt(e.x, e.y);
     switch (e.phase) {
         case TouchPhase::Began:
-            pressedIndex_ = at;
+            beganIndex_ = pressedIndex_ = at;
             rebuild();
             break;
         case TouchPhase::Moved: {
-            // The highlight follows the finger only over the button the touch began on.
+            // The button the touch began on shows pressed while the finger is over it.
+            const int shown = (beganIndex_ != 0 && at == beganIndex_) ? beganIndex_ : 0;
+            if (shown != pressedIndex_) {
+                pressedIndex_ = shown;
+                rebuild();
+            }
             break;
         }
         case TouchPhase::Ended: {
-            const int was = pressedIndex_;
-            pressedIndex_ = 0;
+            const int was = beganIndex_;
+            beganIndex_ = pressedIndex_ = 0;
             if (was != 0 && at == was) {
                 press(was);
             } else {
@@ -70,7 +76,7 @@ void Alerts::handleTouch(const TouchEvent& e) {
             break;
         }
         case TouchPhase::Cancelled:
-            pressedIndex_ = 0;
+            beganIndex_ = pressedIndex_ = 0;
             rebuild();
             break;
     }

@@ -42,7 +42,8 @@ private:
     Handle<Group> layer_;
     std::deque<AlertSpec> queue_;
     std::vector<Rect> buttonRects_;
-    int pressedIndex_ = 0;
+    int pressedIndex_ = 0;  // the button drawn pressed
+    int beganIndex_ = 0;    // the button the current touch began on
     int buttonAt(double x, double y) const;
     double areaW_ = 480, areaH_ = 320;
 };

@@ -155,7 +155,8 @@ void dumpObjects(const Group& g, double parentAlpha, nlohmann::json& out) {
         j["y"] = round3(r.y);
         j["w"] = round3(r.w);
         j["h"] = round3(r.h);
-        j["alpha"] = round3(a);
+        // A listed object is shown: a faint one never reads as alpha 0.
+        j["alpha"] = std::max(round3(a), 0.001);
         j["name"] = o.name;
         out.push_back(std::move(j));
     }

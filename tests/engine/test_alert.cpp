@@ -80,6 +80,23 @@ TEST_F(AlertTest, AnAlertWithoutButtonsGetsOneToCloseIt) {
     EXPECT_TRUE(alerts.press(1));  // no callback: nothing to call
 }
 
+TEST_F(AlertTest, TheButtonShowsPressedOnlyWhileTheFingerIsOverIt) {
+    alerts.show(spec("t", {"A", "B"}));
+    const auto r = alerts.buttonRects();
+    const int idle = layer.numChildren();
+    alerts.handleTouch(touchAt(eng::TouchPhase::Began, centre(r[0])));
+    const int pressed = layer.numChildren();
+    EXPECT_EQ(pressed, idle + 1);  // the highlight
+    alerts.handleTouch(touchAt(eng::TouchPhase::Moved, {5, 5}));
+    EXPECT_EQ(layer.numChildren(), idle);
+    alerts.handleTouch(touchAt(eng::TouchPhase::Moved, centre(r[1])));
+    EXPECT_EQ(layer.numChildren(), idle);  // B was not where the touch began
+    alerts.handleTouch(touchAt(eng::TouchPhase::Moved, centre(r[0])));
+    EXPECT_EQ(layer.numChildren(), pressed);
+    alerts.handleTouch(touchAt(eng::TouchPhase::Ended, centre(r[0])));
+    EXPECT_EQ(answers, std::vector<std::string>{"t:1"});
+}
+
 TEST_F(AlertTest, ATouchPressesTheButtonItBeganAndEndedOn) {
     alerts.show(spec("t", {"A", "B"}));
     const auto r = alerts.buttonRects();

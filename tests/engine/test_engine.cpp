@@ -140,6 +140,15 @@ TEST_F(EngineTest, DumpListsShownObjectsInDrawingOrder) {
     EXPECT_EQ(inner["x"], 100);  // the group's offset applies
 }
 
+TEST_F(EngineTest, AFaintObjectIsListedWithAnAlphaAboveZero) {
+    auto g = h.engine().stage().newGroup();
+    g->alpha = 0.01;
+    auto r = g->newRect({0, 0, 10, 10}, {});
+    r->name = "faint";
+    r->alpha = 0.01;  // 0.0001 as seen
+    EXPECT_GT(objectNamed(h.dump(), "faint")["alpha"].get<double>(), 0);
+}
+
 TEST_F(EngineTest, APressedButtonShowsItsPressedImage) {
     h.run("down 430 270");
     EXPECT_EQ(objectNamed(h.dump(), "okButton")["image"], "img/ok_over.png");
