@@ -49,10 +49,12 @@ std::unique_ptr<test::Harness> titleWith(const json* saved) {
     h->boot();
     game::Shell& S = h->shell();
     // main_b goes back by its left arrow, main_d by its right arrow.
-    for (auto [name, left] : {std::pair{"main_b", true}, std::pair{"main_d", false}})
+    for (auto [name, goesLeft] : {std::pair{"main_b", true}, std::pair{"main_d", false}}) {
+        bool left = goesLeft;  // a named copy: lambdas may not capture structured bindings everywhere
         if (!h->engine().scenes().isRegistered(name))
             h->engine().scenes().registerScene(name,
                                                [&S, left] { return std::make_unique<Neighbour>(S, left); });
+    }
     h->run("wait 2100");  // the cover is gone
     return h;
 }

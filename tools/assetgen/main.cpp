@@ -456,7 +456,18 @@ private:
                     float f = bands > 1 ? static_cast<float>(i) / (bands - 1) : 0.f;
                     Color c{c1.r + (c2.r - c1.r) * f, c1.g + (c2.g - c1.g) * f, c1.b + (c2.b - c1.b) * f,
                             c1.a + (c2.a - c1.a) * f};
-                    c_.fill({rectContour(x0, y0 + h * i / bands, w, h / bands + 0.01)}, c);
+                    // Bands keep inside the rounded corners: each is narrowed by the corner's
+                    // inset at its edge nearer to the rectangle's top or bottom.
+                    double yb0 = y0 + h * i / bands, yb1 = yb0 + h / bands;
+                    auto inset = [&](double y) {
+                        double dy = std::min(y - y0, y0 + h - y);
+                        if (r <= 0 || dy >= r) return 0.0;
+                        double k = r - std::max(dy, 0.0);
+                        return r - std::sqrt(std::max(0.0, r * r - k * k));
+                    };
+                    double in = std::max(inset(yb0), inset(yb1));
+                    if (w - 2 * in <= 0) continue;
+                    c_.fill({rectContour(x0 + in, yb0, w - 2 * in, h / bands + 0.01)}, c);
                 }
                 json rest = s;
                 rest.erase("fill");
