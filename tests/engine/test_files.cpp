@@ -1,5 +1,7 @@
 // Documents directory, atomic whole writes, reading and moving damaged files aside.
 #include <gtest/gtest.h>
+
+#include <iostream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,6 +76,9 @@ TEST_F(FilesTest, FailedWriteKeepsTheOldContent) {
     const bool ok = f.writeWhole("gameSelect", std::string(100000, 'n'));
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
+    // The write logged its failure under the same limit: if standard error goes to a file already
+    // past it, that logging failed and left the stream in a failed state for every later test.
+    std::cerr.clear();
 
     EXPECT_FALSE(ok);
     EXPECT_EQ(f.readWhole("gameSelect").value(), "old");
