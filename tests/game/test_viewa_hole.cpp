@@ -224,5 +224,39 @@ INSTANTIATE_TEST_SUITE_P(ViewA, Valve,
                                            ValveCase{"stickStillInThePipe", 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The valve answers again as soon as the spring fades; a second turn started then keeps the
+// controls away until its own end, whether the first turn's controls had begun to come back or not.
+class ValveAgain : public Play, public ::testing::WithParamInterface<double> {};
+
+TEST_P(ValveAgain, ControlsStayAwayDuringTheSecondTurn) {
+    startGame(holding({}, [](json& r) {
+        r["main_a_stone"] = 2;
+        r["item_wood"] = 1;
+        r["valve_tyakudatu"] = 1;
+    }));
+    tap(kToHole);
+    tap(kBigArea);
+    ASSERT_EQ(scene(), "main_a_hole_pipe");
+    tap(kValve, 0);
+    run("alert 1\nwait " + std::to_string(GetParam()));
+    tap(kValve, 0);
+    ASSERT_TRUE(last["alert"].is_object()) << "the valve answers once the spring fades";
+    EXPECT_EQ(last["alert"]["message"], "バルブを戻しますか？");
+    run("alert 1");
+    for (int t = 0; t < 70; ++t) {
+        wait(100);
+        ASSERT_FALSE(shows("img/arrow_002.png")) << "at " << t * 100 << " ms of the second turn";
+        ASSERT_FALSE(shows("img/modoru_4848.png")) << "at " << t * 100 << " ms of the second turn";
+        ASSERT_FALSE(shows("img/panelButton_001_4848.png")) << "at " << t * 100 << " ms of the second turn";
+    }
+    wait(2000);
+    EXPECT_NEAR(alphaOf("img/arrow_002.png"), 0.8, 1e-6);
+    EXPECT_NEAR(alphaOf("img/modoru_4848.png"), 0.8, 1e-6);
+    EXPECT_EQ(field("valve"), 0);
+}
+
+// Before the first turn's controls come back, and while they fade back in.
+INSTANTIATE_TEST_SUITE_P(ViewA, ValveAgain, ::testing::Values(7600.0, 8400.0));
+
 }  // namespace
 }  // namespace viewa

@@ -1,5 +1,6 @@
 // The pipe at the bottom of the hole: a wooden stick is stuck in it, and a valve handle fitted on
 // it turns the spring of view C off and on again.
+#include "game/getItemPanelGroup.h"
 #include "game/scene/sceneRegistry.h"
 #include "game/scene/stageScene.h"
 
@@ -76,6 +77,12 @@ private:
     // (off) or filling again (on).
     void turnValve(bool off) {
         valveSpot_.enabled(false);
+        // The valve answers again while the last turn's spring is still fading: the controls of
+        // that turn must not come back in the middle of this one.
+        if (restore_) S.E.clock().cancel(restore_);
+        for (auto& a : arrows()) S.E.clock().cancelTweensOf(a.get());
+        S.E.clock().cancelTweensOf(S.backToOpeningButton.get());
+        if (S.itemPanelHandler) S.E.clock().cancelTweensOf(S.itemPanelHandler->itemButton.get());
         beginCutScene();
         set("valve", off ? 1 : 0);
 
@@ -137,11 +144,12 @@ private:
         for (auto& p : {spring1_, spring2_, cart_}) tween(p, alphaTo(0), during(500, 500));
         valveSpot_.enabled(true);
         // The back arrow, the menu button and the panel button come back after 800 ms.
-        after(800, [this] { endCutScene(); });
+        restore_ = after(800, [this] { endCutScene(); });
     }
 
     eng::Handle<eng::ImageRect> valve_, turned_, spring1_, spring2_, cart_;
     Hotspot valveSpot_, stick_;
+    eng::TimerHandle restore_;
     eng::Handle<eng::Button> back_;
 };
 
