@@ -114,9 +114,14 @@ private:
     }
 
     // The group goes away. An open board or sound panel goes with it: without the menu's buttons
-    // nothing could close them any more.
+    // nothing could close them any more. The player is back in the game then, and the banner that
+    // stood under the board goes too.
     void removeGroup() {
-        closeBoard();
+        if (boardOpen_) {
+            closeBoard();
+            S.adScene = "inGame";
+            Shell::call(S.hideBannarAd);
+        }
         if (soundOpen_) {
             closeSoundPanel();
             S.releaseTouches();

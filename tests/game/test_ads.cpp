@@ -2,6 +2,9 @@
 // out of the game and rebuilds the views.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "game/lib/setAd.h"
 #include "game/shell.h"
 #include "test_menu_helpers.h"
@@ -198,6 +201,36 @@ TEST(Ads, FilterIsAPlainSubstringTest) {
         {"", AdRequestAction::Load},
     };
     for (const auto& [url, want] : cases) EXPECT_EQ(game::classifyAdRequest(url), want) << url;
+}
+
+// The views' own first pages pass the filter too. Were one of them an address that leaves the game
+// (here the banner page, from a content pack installed under a folder whose name holds "http:"),
+// opening it outside and rebuilding would request it again without end: while the views are built
+// it is refused instead, and the game goes on.
+TEST(Ads, AFirstPageThatWouldLeaveTheGameIsRefusedNotLooped) {
+    namespace fs = std::filesystem;
+    const std::string root = test::makeTempDir("kormath-ads-");
+    const std::string pack = root + "/http:pack";
+    fs::create_directories(pack + "/html");
+    std::ofstream(pack + "/html/fluctAdBanner.html") << "<html></html>";
+    {
+        test::HarnessOptions o;
+        o.contentDir = pack;
+        test::Harness h(o);
+        auto d = toTitle(h);
+        EXPECT_TRUE(d["opened"].empty());
+        EXPECT_EQ((*webView(d, "ad1"))["url"], "");  // the banner shows nothing
+        expectPlaced(d, Context::Opening);
+
+        // A link followed in the icon row still leaves the game once and rebuilds once.
+        d = h.run("webrequest ad3 http://ads.example.net/landing\ndump");
+        EXPECT_EQ(d["opened"], (json{"http://ads.example.net/landing"}));
+        expectPlaced(d, Context::Opening);
+        int ads = 0;
+        for (const auto& v : d["webViews"]) ads += v["name"].get<std::string>().rfind("ad", 0) == 0;
+        EXPECT_EQ(ads, 3);
+    }
+    fs::remove_all(root);
 }
 
 }  // namespace

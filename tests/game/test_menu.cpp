@@ -280,20 +280,53 @@ TEST(Menu, SoundButtonWhileTheBoardIsOpenSwitchesToTheSoundPanel) {
     EXPECT_EQ(h.shell().no_click->alpha, 0);
 }
 
-TEST(Menu, ClosingTheMenuTakesAnOpenBoardWithIt) {
+// A scene that closes the menu (a move, or a cut-scene taking it away at once) while the board or
+// the sound panel is open takes them with it: without the menu's buttons nothing could close them,
+// and the touch blocker of the sound panel would keep the game frozen.
+struct CloseCase {
+    const char* name;
+    bool board;   // the board is open (else the sound panel)
+    bool atOnce;  // allHide (else hide)
+};
+
+class MenuClosedUnderASubPanel : public ::testing::TestWithParam<CloseCase> {};
+
+TEST_P(MenuClosedUnderASubPanel, TakesItAlongAndGivesTheGameBack) {
+    const auto& c = GetParam();
     test::Harness h;
     toRoom(h);
-    h.run(tapAt(kMenuX, kMenuY) + "wait 300\n" + tapAt(kBbsX, kBbsY));
-    // A move of the scene closes the menu; the board must not stay on screen without it.
-    h.shell().viewGroup->hide();
+    h.run(tapAt(kMenuX, kMenuY) + "wait 300\n" + (c.board ? tapAt(kBbsX, kBbsY) : tapAt(kSoundX, kSoundY)));
+    if (c.atOnce)
+        h.shell().viewGroup->allHide();
+    else
+        h.shell().viewGroup->hide();
     auto d = h.run("wait 300\ndump");
-    EXPECT_FALSE(webView(d, "bbs"));
     EXPECT_FALSE(shows(d, "menuButton"));
-    // The next opening of the board is a fresh one.
-    d = h.run(tapAt(kMenuX, kMenuY) + "wait 300\n" + tapAt(kBbsX, kBbsY) + "dump");
+    EXPECT_FALSE(webView(d, "bbs"));
+    EXPECT_FALSE(shows(d, "bbsVeil"));
+    EXPECT_FALSE(shows(d, "bgmButton"));
+    EXPECT_FALSE(shows(d, "soundVeil"));
+    EXPECT_EQ(h.shell().no_click->alpha, 0);
+    // Back in the game: the banner under the board is gone, the icon block stays.
+    EXPECT_EQ(d["adScene"], "inGame");
+    EXPECT_EQ((*webView(d, "ad1"))["y"], -320);
+    EXPECT_EQ((*webView(d, "ad2"))["y"], 5);
+    if (c.atOnce) h.shell().backToOpeningButton->alpha = 1;  // as the end of a cut-scene does
+    // The item panel reacts again, and the next opening of the board is a fresh one.
+    d = h.run("tap 27 292\nwait 800\ndump");
+    EXPECT_TRUE(d["panel"]["open"].get<bool>());
+    d = h.run("tap 27 292\nwait 800\n" + tapAt(kMenuX, kMenuY) + "wait 300\n" + tapAt(kBbsX, kBbsY) + "dump");
     int boards = 0;
     for (const auto& v : d["webViews"]) boards += v["name"] == "bbs";
     EXPECT_EQ(boards, 1);
+    EXPECT_EQ(d["adScene"], "bbs");
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, MenuClosedUnderASubPanel,
+                         ::testing::Values(CloseCase{"boardHide", true, false},
+                                           CloseCase{"boardAllHide", true, true},
+                                           CloseCase{"soundHide", false, false},
+                                           CloseCase{"soundAllHide", false, true}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -68,6 +68,7 @@ TEST(Sound, SwitchesFlipPlayNothingAndRedraw) {
 
     auto d = h.run(tapAt(kBgmX, kBgmY) + "dump");
     EXPECT_TRUE(sounds(d).empty());
+    EXPECT_TRUE(d["stopped"].empty());  // a cricket chirp already under way plays to its end
     EXPECT_EQ(h.shell().isBGM, "off");
     EXPECT_EQ(h.shell().isSE, "on");
     EXPECT_EQ(named(d, "bgmButton")[0]["image"], "img/sound_off.png");
@@ -76,6 +77,7 @@ TEST(Sound, SwitchesFlipPlayNothingAndRedraw) {
 
     d = h.run(tapAt(kSeX, kSeY) + "dump");
     EXPECT_TRUE(sounds(d).empty());
+    EXPECT_TRUE(d["stopped"].empty());
     EXPECT_EQ(h.shell().isSE, "off");
     EXPECT_EQ(named(d, "seButton")[0]["image"], "img/sound_off.png");
 
@@ -114,6 +116,19 @@ TEST(Sound, ValuesSurviveReopeningAndResetOnRestart) {
     EXPECT_EQ(named(d, "bgmButton")[0]["image"], "img/sound_on.png");
     EXPECT_EQ(d["isBGM"], "on");
     EXPECT_EQ(d["isSE"], "on");
+}
+
+// A value switched elsewhere (the last door turns the music off) is what the panel shows.
+TEST(Sound, PanelShowsValuesSwitchedElsewhere) {
+    test::Harness h;
+    toRoom(h);
+    h.shell().isBGM = "off";
+    auto d = h.run(openPanel() + "dump");
+    EXPECT_EQ(named(d, "bgmButton")[0]["image"], "img/sound_off.png");
+    EXPECT_EQ(named(d, "seButton")[0]["image"], "img/sound_on.png");
+    // And the switch turns it back on from there.
+    h.run(tapAt(kBgmX, kBgmY));
+    EXPECT_EQ(h.shell().isBGM, "on");
 }
 
 // The same play with the sound effects on and off: the menu, the panel and the scene.
