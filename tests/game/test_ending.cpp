@@ -89,7 +89,13 @@ TEST_F(Ending, EndingPlaysItsMusicAndReturnsToANewGame) {
     EXPECT_TRUE(last["stopped"].empty());
 
     tap(kEndMenu, 0);
-    run("alert 1\nwait 1900");
+    run("alert 1\nwait 1000");
+    // On the way to the title the buttons offer nothing more.
+    for (P b : {kEndMenu, kEndExit, kEndReview}) {
+        tap(b, 0);
+        EXPECT_EQ(last["alert"], nullptr);
+    }
+    wait(900);
     EXPECT_EQ(scene(), "end");
     EXPECT_EQ(last["adScene"], "opening");
     wait(200);

@@ -86,6 +86,9 @@ private:
         auto b = view()->newButton(id, img, over, r);
         b->alpha = 0;
         b->onRelease = [this, action = std::move(action)](const eng::TouchEvent&) {
+            // On the way back to the title nothing more is offered: an alert opened now would
+            // outlive the ending.
+            if (leaving_) return;
             playSE(snd().button_sound, buttonChannel_.next());
             action();
         };
@@ -98,6 +101,7 @@ private:
                            .buttons = {"YES", "NO"},
                            .onAnswer = guard([this](int i) {
                                if (i != 1) return;
+                               leaving_ = true;
                                S.adScene = "opening";
                                Shell::call(S.hideBannarAd);
                                Shell::call(S.hideIconAd);
@@ -129,6 +133,7 @@ private:
 
     RotatingChannel buttonChannel_{1, 3};
     bool musicPlaying_ = false;
+    bool leaving_ = false;  // the return to the title has been chosen
 };
 
 KORMATH_SCENE(end);
