@@ -432,7 +432,9 @@ void Renderer::drawWeb(const WebView& w, double lx, double ly, const Affine& m, 
     // One output pixel, just inside the view's rectangle.
     double sw = 1.0 / scale_;
     strokeRect(lx + sw / 2, ly + sw / 2, ww - sw, wh - sw, sw, m, SDL_Color{150, 150, 150, toByte(alpha)});
+    // A page of the app's own shows its name, not where the app is installed.
     std::string label = w.url;
+    if (label.rfind("file://", 0) == 0) label = label.substr(label.find_last_of('/') + 1);
     double box = std::max(ww - 4, 1.0);
     // One line of the address, cut to the frame's width.
     std::string line = label;
