@@ -449,15 +449,32 @@ std::pair<std::string, double> longSession(bool shots) {
     return {s.str(), t};
 }
 
-void BM_SessionReplay(benchmark::State& st) {
+// The sessions run first thing in main(): a child's peak RSS also counts the memory its parent had
+// when it was spawned, so they must start while this process is still small.
+struct SessionFigures {
+    SessionRun run, full, idle;
+    bool measured = false;
+};
+SessionFigures& sessionFigures() {
+    static SessionFigures f;
+    return f;
+}
+void measureSessions() {
+    auto& f = sessionFigures();
     auto [script, gameMs] = longSession(false);
     auto [drawn, drawnMs] = longSession(true);
-    SessionRun run, full, idle;
+    f.run = runSession(script, gameMs);
+    f.full = runSession(drawn, drawnMs);
+    f.idle = runSession("wait 2500\nscreenshot " + (tempRoot() / "idle.png").string() + "\nquit\n", 2500);
+    f.measured = true;
+}
+
+void BM_SessionReplay(benchmark::State& st) {
+    auto& f = sessionFigures();
     for (auto _ : st) {
-        run = runSession(script, gameMs);
-        full = runSession(drawn, drawnMs);
-        idle = runSession("wait 2500\nscreenshot " + (tempRoot() / "idle.png").string() + "\nquit\n", 2500);
+        if (!f.measured) measureSessions();
     }
+    const SessionRun &run = f.run, &full = f.full, &idle = f.idle;
     if (!run.ok || !full.ok || !idle.ok) {
         st.SkipWithError("the game did not finish the session");
         return;
@@ -562,6 +579,12 @@ void printTable(const TableReporter& rep) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bool sessions = true;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a.rfind("--benchmark_filter=", 0) == 0 && a.find("session") == std::string::npos) sessions = false;
+    }
+    if (sessions) measureSessions();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     TableReporter rep;
