@@ -61,6 +61,22 @@ private:
     std::weak_ptr<Handlers> handlers_;  // owned by the button's listener
 };
 
+// Tween arguments as scenes write them: the alpha to reach; the time, delay, curve and follow-up.
+inline eng::TweenProps alphaTo(double a) {
+    eng::TweenProps p;
+    p.alpha = a;
+    return p;
+}
+inline eng::TweenOptions during(double ms, double delay = 0, eng::Easing easing = eng::Easing::Linear,
+                                std::function<void()> then = {}) {
+    eng::TweenOptions o;
+    o.time = ms;
+    o.delay = delay;
+    o.easing = easing;
+    o.onComplete = std::move(then);
+    return o;
+}
+
 // Where a rectangle-placed picture goes: left, top, width, height.
 using eng::Rect;
 

@@ -6,25 +6,6 @@
 namespace game {
 
 namespace {
-// Tween arguments: the alpha to reach; the time, delay, curve and follow-up of the fade.
-[[maybe_unused]] eng::TweenProps alphaTo(double a) {
-    eng::TweenProps p;
-    p.alpha = a;
-    return p;
-}
-[[maybe_unused]] eng::TweenOptions during(double ms, double delay = 0,
-                                          eng::Easing easing = eng::Easing::Linear,
-                                          std::function<void()> then = {}) {
-    eng::TweenOptions o;
-    o.time = ms;
-    o.delay = delay;
-    o.easing = easing;
-    o.onComplete = std::move(then);
-    return o;
-}
-}  // namespace
-
-namespace {
 constexpr int kIronPlate = 8;
 constexpr int kSpoon = 12;
 }  // namespace
