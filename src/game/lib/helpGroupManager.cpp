@@ -2,6 +2,7 @@
 
 #include "game/getArrowGroup.h"
 #include "game/lib/monkeySlider.h"
+#include "game/lib/pekeButton.h"
 #include "game/shell.h"
 
 namespace game {
@@ -76,18 +77,7 @@ eng::Handle<eng::Group> newHelpGroup(Shell& S, eng::Handle<eng::Group> parent) {
     getArrowGroup(
         S, overlay, [turn] { turn("prev"); }, [turn] { turn("next"); });
 
-    auto peke = overlay->newButton("pekeButton", "img/remove_002_4848.png", "img/remove_002_over_4848.png",
-                                   {390, 5, 48, 48});
-    peke->name = "pekeButton";
-    peke->alpha = 0.8;
-    eng::Handle<eng::Button> self = peke;
-    eng::Handle<eng::Group> closing = overlay;
-    peke->onEvent = [&S](const eng::TouchEvent& e) {
-        if (e.phase == eng::TouchPhase::Began) S.playSE(S.sounds.button_sound, 29);
-    };
-    peke->onRelease = [self, closing](const eng::TouchEvent& e) {
-        if (self && self->contentBounds().contains({e.x, e.y}) && closing) closing->removeSelf();
-    };
+    addPekeButton(S, overlay, 0.8);
     return overlay;
 }
 

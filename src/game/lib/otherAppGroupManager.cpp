@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "game/lib/pekeButton.h"
 #include "game/shell.h"
 
 namespace game {
@@ -81,18 +82,7 @@ eng::Handle<eng::Group> newOtherAppGroup(Shell& S, eng::Handle<eng::Group> paren
     auto badge = page->newImageRect("img/other_app/new001.png", {322, 180, 20, 20});
     badge->name = "badge";
 
-    auto peke = overlay->newButton("pekeButton", "img/remove_002_4848.png", "img/remove_002_over_4848.png",
-                                   {390, 5, 48, 48});
-    peke->name = "pekeButton";
-    peke->alpha = 0.6;
-    eng::Handle<eng::Button> self = peke;
-    eng::Handle<eng::Group> closing = overlay;
-    peke->onEvent = [&S](const eng::TouchEvent& e) {
-        if (e.phase == eng::TouchPhase::Began) S.playSE(S.sounds.button_sound, 29);
-    };
-    peke->onRelease = [self, closing](const eng::TouchEvent& e) {
-        if (self && self->contentBounds().contains({e.x, e.y}) && closing) closing->removeSelf();
-    };
+    addPekeButton(S, overlay, 0.6);
     return overlay;
 }
 
