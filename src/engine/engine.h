@@ -120,9 +120,6 @@ private:
     std::unique_ptr<Files> files_;
     std::function<void(nlohmann::json&)> dumpExt_;
     std::vector<std::string> warned_;
-    bool touchToAlert_ = false;    // the current touch began while an alert was open
-    bool touchCancelled_ = false;  // an alert opened during the current touch
-    bool touchDown_ = false;
 };
 
 // Logging to standard error ("kormath: ...").
