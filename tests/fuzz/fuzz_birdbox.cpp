@@ -13,11 +13,19 @@
 #include "engine/system.h"
 #include "game/lib/birdBox.h"
 
+// Scratch space in memory where there is some: the store flushes every write to disk, which would
+// make each run wait for the disk.
+static std::filesystem::path scratchRoot() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec)) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
 namespace {
 
 eng::Files& files() {
     static const std::string dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("kormath-fuzz-birdbox-" + std::to_string(getpid()));
+        auto d = scratchRoot() / ("kormath-fuzz-birdbox-" + std::to_string(getpid()));
         std::filesystem::create_directories(d);
         return d.string();
     }();

@@ -16,8 +16,16 @@
 
 namespace fs = std::filesystem;
 
+// Scratch space in memory where there is some: the store flushes every write to disk, which would
+// make each run wait for the disk.
+static std::filesystem::path scratchRoot() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec)) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const fs::path base = fs::temp_directory_path() / ("kormath-fuzz-record-" + std::to_string(getpid()));
+    static const fs::path base = scratchRoot() / ("kormath-fuzz-record-" + std::to_string(getpid()));
     fs::remove_all(base);
     fs::create_directories(base);
     eng::Files files(base.string());
