@@ -70,7 +70,7 @@ game::Shell& Harness::shell() {
     return *shell_;
 }
 
-nlohmann::json Harness::run(const std::string& lines) {
+std::optional<nlohmann::json> Harness::execLines(const std::string& lines) {
     std::istringstream in(lines);
     std::optional<nlohmann::json> last;
     for (std::string line; std::getline(in, line);) {
@@ -85,25 +85,17 @@ nlohmann::json Harness::run(const std::string& lines) {
         auto first = line.find_first_not_of(" \t");
         if (first != std::string::npos && line.compare(first, 4, "dump") == 0) last = runner_->lastDump();
     }
-    if (last) return *last;
+    return last;
+}
+
+nlohmann::json Harness::run(const std::string& lines) {
+    if (auto last = execLines(lines)) return *last;
     return dump();
 }
 
-nlohmann::json Harness::dump() { return engine_->dump(); }
+void Harness::exec(const std::string& lines) { execLines(lines); }
 
-void Harness::exec(const std::string& lines) {
-    std::istringstream in(lines);
-    for (std::string line; std::getline(in, line);) {
-        ++lineNo_;
-        if (ended_) continue;
-        try {
-            if (runner_->execute(line) == eng::ScriptRunner::Result::End) ended_ = true;
-        } catch (const eng::ScriptError& x) {
-            throw std::runtime_error("script line " + std::to_string(lineNo_) + " (\"" + line +
-                                     "\"): " + x.what());
-        }
-    }
-}
+nlohmann::json Harness::dump() { return engine_->dump(); }
 
 void Harness::tap(double x, double y) {
     std::ostringstream s;

@@ -126,6 +126,8 @@ public:
     static std::vector<nlohmann::json> soundsOf(const nlohmann::json& dump, const std::string& suffix);
 
 private:
+    // Runs the lines; the last `dump` among them, if any.
+    std::optional<nlohmann::json> execLines(const std::string& lines);
     HarnessOptions opt_;
     std::string saveDir_;
     bool ownsSaveDir_ = false;
