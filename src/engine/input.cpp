@@ -75,6 +75,20 @@ DisplayObject* Input::dispatchToHits(const TouchEvent& base) {
     return nullptr;
 }
 
+void Input::cancelFocusedTouch(const TouchEvent& base, Point at) {
+    if (!hasFocus_) return;
+    DisplayObject* f = focus_.get();
+    if (!f) return;
+    TouchEvent c = base;
+    c.phase = TouchPhase::Cancelled;
+    c.x = at.x;
+    c.y = at.y;
+    c.xStart = startX_;
+    c.yStart = startY_;
+    c.target = focus_;
+    f->dispatchTouch(c);
+}
+
 void Input::touch(TouchPhase phase, double x, double y) {
     const double now = nowMs();
     TouchEvent ev;
@@ -85,16 +99,7 @@ void Input::touch(TouchPhase phase, double x, double y) {
 
     if (ctx_.alertOpen && ctx_.alertOpen()) {
         // The alert takes everything; a touch in progress below it is called off.
-        if (active_ && hasFocus_) {
-            if (DisplayObject* f = focus_.get()) {
-                TouchEvent c = ev;
-                c.phase = TouchPhase::Cancelled;
-                c.xStart = startX_;
-                c.yStart = startY_;
-                c.target = focus_;
-                f->dispatchTouch(c);
-            }
-        }
+        if (active_) cancelFocusedTouch(ev, {x, y});
         active_ = false;
         hasFocus_ = false;
         focus_.reset();
@@ -109,17 +114,7 @@ void Input::touch(TouchPhase phase, double x, double y) {
     if (phase == TouchPhase::Began) {
         if (active_) {
             // A new touch while one is going on (a lost release): the old one is called off.
-            if (hasFocus_)
-                if (DisplayObject* f = focus_.get()) {
-                    TouchEvent c = ev;
-                    c.phase = TouchPhase::Cancelled;
-                    c.x = startX_;
-                    c.y = startY_;
-                    c.xStart = startX_;
-                    c.yStart = startY_;
-                    c.target = focus_;
-                    f->dispatchTouch(c);
-                }
+            cancelFocusedTouch(ev, {startX_, startY_});
         }
         active_ = true;
         moved_ = false;

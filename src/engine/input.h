@@ -55,6 +55,8 @@ private:
     // Tries the hit objects and, for each, its ancestors; returns the object that handled it.
     DisplayObject* dispatchToHits(const TouchEvent& base);
     void maybeTap(double x, double y);
+    // Calls off the touch in progress: its focused object gets a cancelled phase at `at`.
+    void cancelFocusedTouch(const TouchEvent& base, Point at);
     void collectHits(const DisplayObject& o, Point p, const Group* held,
                      std::vector<Handle<DisplayObject>>& out) const;
     double nowMs() const { return ctx_.now ? ctx_.now() : 0; }

@@ -15,6 +15,18 @@ namespace game {
 
 namespace {
 
+// A line of narration: 300 x 50 in the system font, top-left at (240, 20), hidden, type "sceneMes".
+eng::Handle<eng::Text> sceneMesLabel(eng::Group& stage, const char* name, double size) {
+    auto t = stage.newText("", 240, 20, 300, 50, "system", size);
+    t->setReferencePointKeepXY(eng::RefPoint::TopLeft);
+    t->x = 240;
+    t->y = 20;
+    t->alpha = 0;
+    t->type = "sceneMes";
+    t->name = name;
+    return t;
+}
+
 // What the game adds to the engine's state dump.
 void dumpGame(Shell& S, nlohmann::json& out) {
     auto* stage = dynamic_cast<StageScene*>(S.E.scenes().current());
@@ -60,26 +72,14 @@ std::unique_ptr<Shell> boot(eng::Engine& e) {
     S.itemPanelHandler = getItemPanelGroup(S);
 
     // 4. The message strip and the item text.
-    S.gameTextZone = stage.newText("", 240, 20, 300, 50, "system", 16);
-    S.gameTextZone->setReferencePointKeepXY(eng::RefPoint::TopLeft);
-    S.gameTextZone->x = 240;
-    S.gameTextZone->y = 20;
-    S.gameTextZone->alpha = 0;
-    S.gameTextZone->type = "sceneMes";
-    S.gameTextZone->name = "gameTextZone";
+    S.gameTextZone = sceneMesLabel(stage, "gameTextZone", 16);
 
     S.gameTextBack = stage.newRect({0, 0, S.W, 70}, {0, 0, 0, 1});
     S.gameTextBack->setReferencePoint(eng::RefPoint::TopCenter);
     S.gameTextBack->alpha = 0;
     S.gameTextBack->name = "gameTextBack";
 
-    S.itemText = stage.newText("", 240, 20, 300, 50, "system", 14.5);
-    S.itemText->setReferencePointKeepXY(eng::RefPoint::TopLeft);
-    S.itemText->x = 240;
-    S.itemText->y = 20;
-    S.itemText->alpha = 0;
-    S.itemText->type = "sceneMes";
-    S.itemText->name = "itemText";
+    S.itemText = sceneMesLabel(stage, "itemText", 14.5);
 
     // 5. The touch blocker, open to touches until a scene raises it.
     S.no_click = setScreenCutter(stage, 0, 0, S.W, S.H, {0, 0, 0, 0});

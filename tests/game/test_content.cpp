@@ -99,14 +99,13 @@ std::map<std::string, Described> description() {
     return out;
 }
 
-// String literals in the game's sources that name a pack file or a family of them.
-std::set<std::string> literalsInCode() {
+// First groups of every match of `lit` in the game's sources; comments may show example paths, so
+// only code counts.
+std::set<std::string> matchesInCode(const std::regex& lit) {
     std::set<std::string> out;
-    const std::regex lit(R"re("((?:img|sound|spriteSheet|html)/[^"\\]*)")re");
     for (auto& p : fs::recursive_directory_iterator(kSource / "src" / "game")) {
         auto ext = p.path().extension();
         if (ext != ".cpp" && ext != ".h") continue;
-        // Comments may show example paths; only code counts.
         std::string text = std::regex_replace(slurp(p.path()), std::regex(R"((^|[^:])//[^\n]*)"), "$1");
         for (auto it = std::sregex_iterator(text.begin(), text.end(), lit); it != std::sregex_iterator();
              ++it)
@@ -115,19 +114,14 @@ std::set<std::string> literalsInCode() {
     return out;
 }
 
+// String literals that name a pack file or a family of them.
+std::set<std::string> literalsInCode() {
+    return matchesInCode(std::regex(R"re("((?:img|sound|spriteSheet|html)/[^"\\]*)")re"));
+}
+
 // Bare names of the game's own pictures ("item_oiler_open.png"), which the code puts under "img/tolvane/".
 std::set<std::string> bareNamesInCode() {
-    std::set<std::string> out;
-    const std::regex lit(R"re("((?:item|main|last)[A-Za-z0-9_@-]*\.(?:png|jpg))")re");
-    for (auto& p : fs::recursive_directory_iterator(kSource / "src" / "game")) {
-        auto ext = p.path().extension();
-        if (ext != ".cpp" && ext != ".h") continue;
-        std::string text = std::regex_replace(slurp(p.path()), std::regex(R"((^|[^:])//[^\n]*)"), "$1");
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), lit); it != std::sregex_iterator();
-             ++it)
-            out.insert((*it)[1].str());
-    }
-    return out;
+    return matchesInCode(std::regex(R"re("((?:item|main|last)[A-Za-z0-9_@-]*\.(?:png|jpg))")re"));
 }
 
 bool isFile(const std::string& s) {
