@@ -68,6 +68,9 @@ struct Shell {
 
     Settings settings;
 
+    // The sparkle sheet's suffix ("" or "@2x"), chosen by view D when it builds the sparkle.
+    std::string spriteSuffix;
+
     // Shared operations.
     void playSE(eng::SoundId s, int channel);  // only while isSE is "on"
     void showMessage(const std::string& text, double x, double y, double strength = 0.6);

@@ -25,20 +25,19 @@ public:
     using StageScene::after;
     using StageScene::arrows;
     using StageScene::backArrow;
+    using StageScene::backdrop;
     using StageScene::background;
     using StageScene::f;
-    using StageScene::fullPicture;
-    using StageScene::hotspot;
     using StageScene::leftArrow;
     using StageScene::move;
     using StageScene::pickUp;
     using StageScene::picture;
     using StageScene::rattle;
-    using StageScene::replaceBackground;
     using StageScene::rightArrow;
     using StageScene::set;
     using StageScene::showMessage;
     using StageScene::snd;
+    using StageScene::spot;
 
     std::vector<std::string> log;
     game::RotatingChannel channel{1, 5};
@@ -73,14 +72,14 @@ protected:
 };
 
 TEST_F(StageSceneTest, RecordComesFromTheMoveAndTravelsOn) {
-    room("test_a", [](TestRoom& r) { r.rightArrow("test_b"); });
-    room("test_b", [](TestRoom& r) { r.leftArrow("test_a"); });
+    room("test_a", [](TestRoom& r) { r.rightArrow(game::SceneId{"test_b"}); });
+    room("test_b", [](TestRoom& r) { r.leftArrow(game::SceneId{"test_a"}); });
     auto rec = std::make_shared<json>(game::initialKormathData());
     (*rec)["extra"] = "kept";
     go("test_a", {{"data", rec}});
     ASSERT_NE(current(), nullptr);
     EXPECT_EQ(current()->record(), rec);  // the very object, not a copy
-    current()->set("tubo_water", 1);
+    current()->set(game::Field::tubo_water, 1);
 
     h_->run("tap 450 160\nwait 50");
     ASSERT_EQ(h_->engine().scenes().currentName(), "test_b");
@@ -119,8 +118,8 @@ TEST_F(StageSceneTest, AnUnusableSavedRecordGivesTheInitialOneAndNeverCrashes) {
 
 TEST_F(StageSceneTest, MessageStripFadesOutWhenAMessageSceneIsLeft) {
     room(
-        "test_msg", [](TestRoom& r) { r.rightArrow("test_plain"); }, true);
-    room("test_plain", [](TestRoom& r) { r.rightArrow("test_msg"); });
+        "test_msg", [](TestRoom& r) { r.rightArrow(game::SceneId{"test_plain"}); }, true);
+    room("test_plain", [](TestRoom& r) { r.rightArrow(game::SceneId{"test_msg"}); });
     go("test_msg");
     current()->showMessage("手が届かない・・・・", 170);
     h_->run("wait 300");
@@ -140,13 +139,13 @@ TEST_F(StageSceneTest, MessageStripFadesOutWhenAMessageSceneIsLeft) {
 
 TEST_F(StageSceneTest, HotspotsActOnEndedAndSwallowTheTouch) {
     room("test_a", [](TestRoom& r) {
-        r.background("img/tolvane/main_a.jpg");
-        auto below = r.hotspot({100, 100, 100, 100});
-        below.onEnded([&r] { r.log.push_back("below"); });
-        auto above = r.hotspot({150, 150, 100, 100});
-        above.onEnded([&r] { r.log.push_back("above"); });
-        auto off = r.hotspot({300, 0, 100, 100});
-        off.onEnded([&r] { r.log.push_back("off"); });
+        r.background(game::pic::main_a);
+        auto below = r.spot("s", {100, 100, 100, 100});
+        below.onTap([&r] { r.log.push_back("below"); });
+        auto above = r.spot("s", {150, 150, 100, 100});
+        above.onTap([&r] { r.log.push_back("above"); });
+        auto off = r.spot("s", {300, 0, 100, 100});
+        off.onTap([&r] { r.log.push_back("off"); });
         off.enabled(false);
         EXPECT_EQ(below.button()->defaultImage, "img/sikaku.png");
         EXPECT_FALSE(off.isEnabled());
@@ -164,10 +163,10 @@ TEST_F(StageSceneTest, HotspotsActOnEndedAndSwallowTheTouch) {
 
 TEST_F(StageSceneTest, AHotspotDisabledWhenTheTouchBeginsStillSeesItsEnd) {
     room("test_a", [](TestRoom& r) {
-        auto spot = r.hotspot({100, 100, 100, 100});
-        auto other = r.hotspot({100, 100, 100, 100});
+        auto spot = r.spot("s", {100, 100, 100, 100});
+        auto other = r.spot("s", {100, 100, 100, 100});
         other.enabled(false);
-        other.onEnded([&r] { r.log.push_back("other"); });
+        other.onTap([&r] { r.log.push_back("other"); });
         spot.onTouch([&r, spot, other](const eng::TouchEvent& e) mutable {
             r.log.push_back(eng::toString(e.phase));
             if (e.phase == eng::TouchPhase::Began) {
@@ -187,9 +186,9 @@ TEST_F(StageSceneTest, AHotspotDisabledWhenTheTouchBeginsStillSeesItsEnd) {
 
 TEST_F(StageSceneTest, ArrowsHaveTheirIdsPicturesAndPlaces) {
     room("test_a", [](TestRoom& r) {
-        r.leftArrow("test_l");
-        r.rightArrow("test_r");
-        r.backArrow("test_b");
+        r.leftArrow(game::SceneId{"test_l"});
+        r.rightArrow(game::SceneId{"test_r"});
+        r.backArrow(game::SceneId{"test_b"});
     });
     for (const char* n : {"test_l", "test_r", "test_b"}) room(n, nullptr);
     go("test_a");
@@ -233,7 +232,7 @@ TEST_F(StageSceneTest, RattlePlaysOnTheRotatingChannelAndShowsThePictureWhileDow
     eng::Handle<eng::ImageRect> pulled;
     room("test_a", [&pulled](TestRoom& r) {
         pulled = r.picture("img/tolvane/main_a_door_hiku.jpg", {123, 0, 239, 320}, 0);
-        auto spot = r.hotspot({110, 140, 100, 120});
+        auto spot = r.spot("s", {110, 140, 100, 120});
         spot.onTouch([&r, &pulled](const eng::TouchEvent& e) {
             r.rattle(e, r.snd().door_tyotto_sound, r.channel, pulled);
         });
@@ -260,18 +259,18 @@ TEST_F(StageSceneTest, RattlePlaysOnTheRotatingChannelAndShowsThePictureWhileDow
 
 TEST_F(StageSceneTest, ReplacedBackgroundSitsAboveTheBaseAndIsKeptSingle) {
     room("test_a", [](TestRoom& r) {
-        r.background("img/tolvane/main_b_door.jpg");
+        r.background(game::pic::main_b_door);
         r.picture("img/tolvane/overlay.png", {10, 10, 20, 20});
-        r.hotspot({0, 0, 10, 10});
-        r.replaceBackground("img/tolvane/main_b_door_open.jpg");
-        r.replaceBackground("img/tolvane/main_b_door_open2.jpg");
+        r.spot("s", {0, 0, 10, 10});
+        r.backdrop(game::pic::main_b_door_open);
+        r.backdrop(game::pic::main_b_door_knob);
     });
     go("test_a");
     auto view = current()->view();
     ASSERT_EQ(view->numChildren(), 4);
     auto second = view->child(2).as<eng::ImageRect>();
     ASSERT_TRUE(second);
-    EXPECT_EQ(second->path, "img/tolvane/main_b_door_open2.jpg");
+    EXPECT_EQ(second->path, game::pic::main_b_door_knob.path);
     EXPECT_EQ(second->contentBounds().w, 480);
     EXPECT_EQ(view->child(1).as<eng::ImageRect>()->path, "img/tolvane/main_b_door.jpg");
 }
@@ -280,10 +279,8 @@ TEST_F(StageSceneTest, PickUpTakesTheItemIntoTheRecordAndThePanel) {
     eng::Handle<eng::ImageRect> lying;
     room("test_a", [&lying](TestRoom& r) {
         lying = r.picture("img/tolvane/item_oiler_gamen.jpg", {121.5, 91.7, 115.5, 61.5});
-        auto spot = r.hotspot({130, 80, 100, 100});
-        spot.onEnded([&r, spot, &lying] {
-            r.pickUp(3, "item_oiler", "img/tolvane/item_oiler.png", 300, 200, spot, lying);
-        });
+        auto spot = r.spot("s", {130, 80, 100, 100});
+        spot.onTap([&r, spot, &lying] { r.pickUp(game::Item::oiler, spot, lying); });
     });
     room("test_after", nullptr);
     go("test_a", {{"data", std::make_shared<json>(game::initialKormathData())}});
@@ -301,7 +298,7 @@ TEST_F(StageSceneTest, TimersOfALeftSceneDoNothing) {
     int fired = 0;
     room("test_a", [&fired](TestRoom& r) {
         r.after(1000, [&fired] { ++fired; });
-        r.rightArrow("test_b");
+        r.rightArrow(game::SceneId{"test_b"});
     });
     room("test_b", nullptr);
     go("test_a");

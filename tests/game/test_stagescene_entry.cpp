@@ -28,11 +28,11 @@ public:
 
 protected:
     void build() override {
-        background("img/tolvane/" + sceneName() + ".jpg");
+        picture("img/tolvane/" + sceneName() + ".jpg", {0, 0, 480, 320});
         if (leftToRoom_)
-            leftArrow("main_a");
+            leftArrow(game::to::main_a);
         else
-            rightArrow("main_a");
+            rightArrow(game::to::main_a);
     }
 
 private:

@@ -6,26 +6,18 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "game/data/names.h"
 #include "game/lib/birdBox.h"
 
 namespace game {
 
 const std::vector<std::string>& kormathFieldNames() {
-    static const std::vector<std::string> names = {
-        "item",
-        // one pick-up flag per item, in item order
-        "item_nipper", "item_harigane", "item_oiler", "item_kobin", "item_kobin_water", "item_door_knob",
-        "item_syarin", "item_metal", "item_book", "item_dennkyuu", "item_memo", "item_spoon", "item_oil_can",
-        "item_huta", "item_kobin_huta", "item_driver_saki", "item_nuno", "item_hamaki", "item_book_key",
-        "item_desk_key", "item_shelf_key", "item_home_key", "item_valve", "item_wood", "item_wood_cloth",
-        "item_wood_cloth_oil", "item_wood_cloth_oil_fire", "item_match", "item_kobin_huta_box",
-        "item_kobin_box", "item_box", "item_driver_e", "item_driver", "item_last_key", "item_mirror",
-        // the stage flags
-        "main_d_woodbox", "main_d_shelf_harigane", "tubo_water", "main_b_door_knob", "main_d_syarin",
-        "main_a_stone", "main_c_dennkyuu", "main_h_dennkyuu", "window_metal", "home_denki", "valve",
-        "main_e_spring_kobin", "post_driver_saki", "main_g_shelf_key", "main_f_desk_key", "shelf_key",
-        "metalbox_key", "home_key", "bank_oil", "valve_tyakudatu", "main_h_switch", "from_d",
-        "kobin_huta_tyakudatu", "kobin_in", "lastbox_neji", "last_door", "game_start"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n{"item"};
+        for (int f = 0; f < kFieldCount; ++f)
+            if (inInitialRecord(static_cast<Field>(f))) n.emplace_back(fieldName(static_cast<Field>(f)));
+        return n;
+    }();
     return names;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/data/names.h"
+
 namespace game {
 
 constexpr int kItemCount = 35;
@@ -33,6 +35,7 @@ struct ItemEntry {
 const std::vector<ItemEntry>& itemCatalogue();
 // Entry of item n (1..35); an empty entry (num 0) for any other number.
 const ItemEntry& catalogueEntry(int n);
+inline const ItemEntry& catalogueEntry(Item i) { return catalogueEntry(number(i)); }
 // Close-up image of item n in the given holding value (the memo and the small box change theirs).
 std::string closeUpImage(int n, int holding);
 

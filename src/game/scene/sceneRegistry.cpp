@@ -14,28 +14,10 @@ std::map<std::string, SceneMaker>& sceneMakers() {
 
 const std::vector<std::string>& allSceneNames() {
     static const std::vector<std::string> names = {
-        "Opening", "end",
-        // view A
-        "main_a", "main_a_door", "main_a_tubo", "main_a_tubo_naka", "main_a_mini_tubo", "main_a_hole",
-        "main_a_hole_pipe",
-        // view B
-        "main_b", "main_b_door", "main_b_door_knob", "main_b_flower", "main_b_post",
-        // view C
-        "main_c", "main_c_nidai", "main_c_light", "main_c_hasigo_sita", "main_c_hasigo_ue", "main_c_wall",
-        "main_c_spring", "main_c_spring_iriguti", "main_c_spring_susumu", "main_c_spring_susumu_ue",
-        "main_c_spring_susumu_up",
-        // view D
-        "main_d", "main_d_shelf", "main_d_shelf_sita", "main_d_shelf_ue", "main_d_woodbox", "main_d_nidai",
-        "main_d_metalbox", "main_d_metalbox_key", "main_d_lastbox",
-        // view E
-        "main_e", "main_e_door", "main_e_door_metal", "main_e_spring", "main_e_hidokei", "main_e_monooki",
-        "main_e_window",
-        // view F
-        "main_f", "main_f_bank", "main_f_bank_sukima", "main_f_desk", "main_f_hamaki",
-        // view G
-        "main_g", "main_g_floor", "main_g_shelf", "main_g_shelf_key",
-        // view H
-        "main_h", "main_h_light", "main_h_switch", "main_h_switch_angou"};
+#define KORMATH_SCENE_STRING(n) #n,
+        KORMATH_SCENE_NAMES(KORMATH_SCENE_STRING)
+#undef KORMATH_SCENE_STRING
+    };
     return names;
 }
 

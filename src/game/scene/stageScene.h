@@ -1,65 +1,39 @@
 #pragma once
-// The base of every stage scene (the eight views and their close-ups).
+// The base of every stage scene (the eight views and their close-ups): the scene kit.
 //
 // It keeps the live record (from the move's `data`, or read from the save file when a scene is
 // entered without parameters), writes it to `kormathData` on exit, fades the message strip out on
-// exit for scenes that show messages, and offers the shared controls and actions: hotspots,
-// arrows, the standard move, pick-up, rattle feedback, replacing the background, messages, the
-// touch blocker and cut-scenes. A scene is then only its pictures, its hotspots and its handlers:
+// exit for scenes that show messages, and offers what a scene is made of: named pictures from the
+// content pack, named spots with their answers, arrows, the standard move, pick-up, rattle, item
+// use, messages, and sequences that own their touch blocking and cut-scenes. A scene is then its
+// pictures, its spots, one `refresh` from the record to what shows and what is enabled, and its
+// handlers and sequences:
 //
-//     void main_a_tubo::build() {
-//         background("img/tolvane/main_a_tubo.jpg");
-//         hotspot({180, 10, 120, 100}).onEnded([this] { move("main_a_tubo_naka"); });
-//         backArrow("main_a");
+//     void build() override {
+//         background(pic::main_a_tubo);
+//         spot("mouth", {180, 10, 120, 100}).onTap(go(to::main_a_tubo_naka));
+//         backArrow(to::main_a);
 //     }
+//
+// `refresh` runs after `build`, after every answer of a spot or an arrow, and when a sequence ends;
+// it is held off while a sequence runs and once the scene has moved on.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "game/data/names.h"
+#include "game/picture.h"
+#include "game/pictures.h"
 #include "game/record.h"
+#include "game/scene/kit/locks.h"
+#include "game/scene/kit/sequence.h"
+#include "game/scene/kit/spot.h"
+#include "game/scene/sceneRegistry.h"
 #include "game/shell.h"
 
 namespace game {
-
-// Rotating channel: starts at L, advances before each play, wraps from U to L.
-class RotatingChannel {
-public:
-    RotatingChannel(int lower, int upper) : lo_(lower), hi_(upper), cur_(lower) {}
-    int next() {
-        cur_ = (cur_ >= hi_) ? lo_ : cur_ + 1;
-        return cur_;
-    }
-
-private:
-    int lo_, hi_, cur_;
-};
-
-// A hotspot: transparent "img/sikaku.png" button over a rectangle; acts when the touch ends and
-// swallows every phase; disabled at alpha 0.
-class Hotspot {
-public:
-    Hotspot() = default;
-    // Takes over the button's touch handling.
-    explicit Hotspot(eng::Handle<eng::Button> b);
-    Hotspot& onEnded(std::function<void()> fn);
-    // Raw phases (the locked door looks at every phase).
-    Hotspot& onTouch(std::function<void(const eng::TouchEvent&)> fn);
-    Hotspot& id(const std::string& id);
-    Hotspot& enabled(bool on);  // alpha 1 / 0
-    bool isEnabled() const;
-    void toFront();
-    eng::Handle<eng::Button> button() const { return button_; }
-
-private:
-    struct Handlers {
-        std::function<void()> ended;
-        std::function<void(const eng::TouchEvent&)> touch;
-    };
-    eng::Handle<eng::Button> button_;
-    std::weak_ptr<Handlers> handlers_;  // owned by the button's listener
-};
 
 // Tween arguments as scenes write them: the alpha to reach; the time, delay, curve and follow-up.
 inline eng::TweenProps alphaTo(double a) {
@@ -77,14 +51,15 @@ inline eng::TweenOptions during(double ms, double delay = 0, eng::Easing easing 
     return o;
 }
 
-// Where a rectangle-placed picture goes: left, top, width, height.
 using eng::Rect;
+using Picture = game::Picture;
 
 struct ArrowKind;  // an arrow's id, pictures and standard place
 
 class StageScene : public eng::Scene {
 public:
-    explicit StageScene(Shell& shell, bool showsMessages = false) : S(shell), showsMessages_(showsMessages) {}
+    explicit StageScene(Shell& shell, bool showsMessages = false);
+    ~StageScene() override;
 
     void create(const eng::SceneParams& params) final;
     void exit() override;
@@ -92,76 +67,132 @@ public:
     Record record() const { return rec; }
 
 protected:
-    // Builds the picture and the controls from the record (called by create).
+    // Builds the pictures and the controls (called by create, then `refresh` runs).
     virtual void build() = 0;
+    // Turns the record (and the scene's own small state) into what shows and what is enabled.
+    virtual void refresh() {}
 
     Shell& S;
     Record rec;  // the live record
-    Json& R() { return *rec; }
-    int f(const std::string& key) const { return field(*rec, key); }
-    void set(const std::string& key, int v) { setField(*rec, key, v); }
-    int item(int n) const { return itemValue(*rec, n); }
-    void setItem(int n, int v) { setItemValue(*rec, n, v); }
 
-    // Pictures (added to the scene's view in call order).
-    eng::Handle<eng::ImageRect> background(const std::string& path);  // W x H at 0, 0
-    eng::Handle<eng::ImageRect> picture(const std::string& path, Rect r, double alpha = 1);
-    eng::Handle<eng::ImageRect> fullPicture(const std::string& path, double alpha = 1);
-    // Replaces the replacement background (second place in the view) with the picture.
-    eng::Handle<eng::ImageRect> replaceBackground(const std::string& path);
+    // ---- the record ----
+    int f(Field k) const;
+    void set(Field k, int v);
+    int item(Item i) const;  // holding value
+    void setItem(Item i, int v);
+    bool holds(Item i) const { return item(i) != 0; }
+    bool taken(Item i) const { return f(pickUpFlag(i)) == 1; }  // picked up from its place
 
-    Hotspot hotspot(Rect r);
+    // ---- pictures (added to the scene's view in call order, named after their file) ----
+    eng::Handle<eng::ImageRect> background(const Picture& p);  // the base, W x H at 0, 0
+    eng::Handle<eng::ImageRect> picture(const Picture& p, double alpha = 1);
+    eng::Handle<eng::ImageRect> picture(const Picture& p, Rect at, double alpha = 1);
+    // An interface picture that is no part of the content description (digits, the title picture).
+    eng::Handle<eng::ImageRect> picture(const std::string& path, Rect at, double alpha = 1);
+    // Replaces the replacement background (second place in the view) with the picture; the base
+    // picture itself means no replacement. Nothing changes when it shows already.
+    void backdrop(const Picture& p);
+    // The picture shows (alpha 1) or not (alpha 0).
+    static void show(const eng::Handle<eng::DisplayObject>& o, bool shown = true);
+    static void hide(const eng::Handle<eng::DisplayObject>& o) { show(o, false); }
 
+    // ---- controls ----
+    Spot spot(const std::string& name, Rect r);
     // Arrows at their standard places (0.8 alpha); `at` overrides the place.
-    eng::Handle<eng::Button> leftArrow(const std::string& target);
-    eng::Handle<eng::Button> rightArrow(const std::string& target);
-    eng::Handle<eng::Button> backArrow(const std::string& target);
-    eng::Handle<eng::Button> leftArrowAt(const std::string& target, double x, double y);
-    eng::Handle<eng::Button> backArrowAt(const std::string& target, double x, double y);
-    // Arrows with a handler instead of a fixed target (conditional back moves).
+    eng::Handle<eng::Button> leftArrow(SceneId target);
+    eng::Handle<eng::Button> rightArrow(SceneId target);
+    eng::Handle<eng::Button> backArrow(SceneId target);
+    eng::Handle<eng::Button> leftArrowAt(SceneId target, double x, double y);
+    eng::Handle<eng::Button> backArrowAt(SceneId target, double x, double y);
+    // A back arrow whose target depends on the state (chosen when it is tapped).
     eng::Handle<eng::Button> backArrowDo(std::function<void()> fn);
     const std::vector<eng::Handle<eng::Button>>& arrows() const { return arrows_; }
 
+    // ---- moves ----
     // Standard move: hide the panel, hide the menu, go to the target with the record as `data`.
-    void move(const std::string& target, eng::Transition t = {});
-    // Move that ends a cut-scene: arrows, menu button and panel button fade back in first.
-    void moveAfterCutScene(const std::string& target, eng::Transition t = {});
+    void move(SceneId target, eng::Transition t = {});
+    // The answer "go to the target" for a spot.
+    std::function<void()> go(SceneId target) {
+        return [this, target] { move(target); };
+    }
+    const std::string previousScene() const;
 
-    // Pick-up of item n: hides the hotspot and the picture, opens the pick-up close-up, plays the
-    // pick-up sound on channel 30, sets item n to 1 and the flag to 1, shows the panel.
-    void pickUp(int n, const std::string& flag, const std::string& closeUpImage, double w, double h,
-                Hotspot spot, eng::Handle<eng::DisplayObject> pictureInScene = {});
+    // ---- items ----
+    bool selected(Item i) const;
+    int selectedItem() const;
+    // Pick-up of an item lying in the scene: hides the spot and the picture, opens the item's
+    // close-up (picture and size from the catalogue), plays the pick-up sound on channel 30, sets the
+    // holding value and the pick-up flag to 1 and shows the panel (or hides it, with `thenHidePanel`).
+    void pickUp(Item i, Spot spot, eng::Handle<eng::DisplayObject> pictureInScene = {},
+                bool thenHidePanel = false);
+    // The item is used up (holding 0) and the panel shows what is left.
+    void useUp(Item i);
+    // The item turns into another (0 and 1) and the panel shows it.
+    void trade(Item from, Item to);
+    void viewPanel();  // itemPanelHandler.view(rec)
+    void hidePanel();
 
-    // Rattle feedback on a hotspot: sound on the rotating channel and the moved picture while down.
+    // Rattle feedback on a spot: the sound on the rotating channel and the moved picture while down.
     void rattle(const eng::TouchEvent& e, eng::SoundId sound, RotatingChannel& ch,
                 eng::Handle<eng::DisplayObject> movedPicture);
 
+    // ---- messages, sounds ----
     void showMessage(const std::string& text, double x, double y = 20, double strength = 0.6) {
         S.showMessage(text, x, y, strength);
     }
     void hideMessage() { S.hideMessage(300); }
     void playSE(eng::SoundId s, int channel) { S.playSE(s, channel); }
     const SoundBank& snd() const { return S.sounds; }
-    void blockTouches() { S.blockTouches(); }
-    void releaseTouches() { S.releaseTouches(); }
-    int selectedItem() const;
-    void viewPanel();  // itemPanelHandler.view(rec)
-    void hidePanel();
 
-    // Cut-scene: panel button, menu and menu button, panel and arrows go away; endCutScene fades
-    // arrows, menu button and panel button back to 0.8 in 500 ms.
-    void beginCutScene();
-    void endCutScene();
+    // ---- sequences ----
+    // Plays the sequence (stopping the one that runs).
+    void play(Seq s);
+    void stopSequence();
+    bool sequenceRunning() const { return static_cast<bool>(running_); }
+    // A number-dial lock: the digit pictures ("img/suuji/suuji_N.png", 50 x 50 at alpha 0.5, at the
+    // given top-left corners) and a spot per dial; each turn plays the sound on the rotating channel,
+    // puts the new digit's picture on top and, on the turn that completes the code, calls `opened`.
+    struct Dials {
+        std::vector<eng::Point> digits;
+        std::vector<Rect> spots;
+        std::vector<int> code;
+        eng::SoundId sound{};
+        int lowChannel = 2, highChannel = 5;
+        std::function<void()> opened;
+    };
+    void dials(Dials d);
+    // Makes the dial spots take no more touches (once the lock is open).
+    void freezeDials();
+    // The sparkle over something small that lies in the scene (a sprite that twinkles every 2 s).
+    void sparkle(double cx, double cy);
 
     // Timers and tweens that only act while this scene exists.
     eng::TimerHandle after(double ms, std::function<void()> fn);
     eng::TweenHandle tween(eng::Handle<eng::DisplayObject> obj, eng::TweenProps p, eng::TweenOptions o = {});
+    void fade(eng::Handle<eng::DisplayObject> obj, double alpha, double ms,
+              eng::Easing e = eng::Easing::Linear);
 
 private:
+    friend class Seq;
+    struct Running;
+    struct DialState;
+    struct SparkleState;
     eng::Handle<eng::Button> makeArrow(const ArrowKind& k, double x, double y, std::function<void()> fn);
+    void settle();
+    void advance();
+    void finishSequence(bool moving);
+    void beginCutScene();
+    void restoreControls();
+    void turnDial(size_t i);
+
     bool showsMessages_;
+    bool moved_ = false;
+    std::string basePath_;
     eng::Handle<eng::ImageRect> replacement_;
     std::vector<eng::Handle<eng::Button>> arrows_;
+    std::unique_ptr<Running> running_;
+    std::unique_ptr<DialState> dials_;
+    std::unique_ptr<SparkleState> sparkle_;
 };
 
 // Registers every scene of the game (title, ending, stage scenes) with the scene manager.

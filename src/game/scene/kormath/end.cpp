@@ -26,7 +26,7 @@ protected:
         Shell& S = this->S;
         S.E.clock().after(5600, S.guard([&S] { Shell::call(S.showMultiIconAd); }));
 
-        set("game_start", 0);
+        set(Field::game_start, 0);
 
         // The ending music follows the sound-effect switch: the last door has switched isBGM off.
         after(1500, [this] {
@@ -35,9 +35,9 @@ protected:
             musicPlaying_ = true;
         });
 
-        fullPicture("img/tolvane/main_a_door_open.jpg");
-        auto last = fullPicture("img/tolvane/last.jpg", 0);
-        auto light = fullPicture("img/tolvane/last_light.jpg", 0);
+        background(pic::main_a_door_open);
+        auto last = picture(pic::last, 0);
+        auto light = picture(pic::last_light, 0);
         auto caption = picture("img/cong_002.png", {40, 50, 400, 150}, 0);
         tween(last, alphaTo(1), during(500));
         tween(light, alphaTo(1), during(3000, 2000));
@@ -65,6 +65,7 @@ private:
     void button(const std::string& id, const std::string& img, const std::string& over, Rect r,
                 std::function<void()> action) {
         auto b = view()->newButton(id, img, over, r);
+        b->name = id;
         b->alpha = 0;
         b->onRelease = [this, action = std::move(action)](const eng::TouchEvent&) {
             // On the way back to the title nothing more is offered: an alert opened now would
@@ -87,7 +88,7 @@ private:
                                Shell::call(S.hideBannarAd);
                                Shell::call(S.hideIconAd);
                                Shell::call(S.showMultiIconAd);
-                               after(2000, [this] { S.E.scenes().gotoScene("Opening"); });
+                               after(2000, [this] { S.E.scenes().gotoScene(to::Opening.name); });
                            })});
     }
 

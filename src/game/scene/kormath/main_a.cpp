@@ -19,13 +19,24 @@ protected:
         Shell::call(S.hideBannarAd);
         Shell::call(S.showIconAd);
 
-        set("game_start", 1);
+        set(Field::game_start, 1);
         // The item viewer asks for the shelf key through this; it reads the record of the game in play.
-        S.getData_shelf_key = [r = rec] { return field(*r, "shelf_key"); };
+        S.getData_shelf_key = [r = rec] { return field(*r, std::string(fieldName(Field::shelf_key))); };
 
-        buildRoom();
+        background(pic::main_a);
+        stone_ = picture(pic::main_a_stone);
+        wet_ = picture(pic::main_a_wet);
+        cloth_ = picture(pic::main_a_nuno);
+        dug_ = picture(pic::main_a_horu);
 
-        if (S.E.scenes().previousName() == "Opening")
+        spots_ = {spot("hole", {180, 260, 135, 60}).onTap(go(to::main_a_hole)),
+                  spot("jar", {350, 130, 80, 135}).onTap(go(to::main_a_tubo)),
+                  spot("door", {180, 100, 115, 150}).onTap(go(to::main_a_door)),
+                  spot("smallJar", {40, 180, 110, 100}).onTap(go(to::main_a_mini_tubo))};
+        left_ = leftArrow(to::main_d);
+        right_ = rightArrow(to::main_b);
+
+        if (previousScene() == "Opening")
             openingSequence();
         else
             S.backToOpeningButton->alpha = 1;
@@ -33,32 +44,15 @@ protected:
         S.pillar->toFront();
     }
 
-private:
-    void buildRoom() {
-        background("img/tolvane/main_a.jpg");
-        auto stone = picture("img/tolvane/main_a_stone.jpg", {107.5, 262.5, 209.5, 57.5});
-        auto wet = picture("img/tolvane/main_a_wet.jpg", {198, 296, 104, 24});
-        auto cloth = picture("img/tolvane/main_a_nuno.jpg", {219, 302.5, 54.5, 17.5});
-        auto dug = picture("img/tolvane/main_a_horu.jpg", {209, 298.5, 84.5, 21.5});
-        const int s = f("main_a_stone");
-        stone->alpha = s == 1 || s == 2 ? 1 : 0;
-        wet->alpha = s == 1 ? 1 : 0;
-        cloth->alpha = s == 1 && f("item_nuno") != 1 ? 1 : 0;
-        dug->alpha = s == 2 ? 1 : 0;
-
-        spots_[0] = hotspot({180, 260, 135, 60});
-        spots_[0].onEnded([this] { move("main_a_hole"); });
-        spots_[1] = hotspot({350, 130, 80, 135});
-        spots_[1].onEnded([this] { move("main_a_tubo"); });
-        spots_[2] = hotspot({180, 100, 115, 150});
-        spots_[2].onEnded([this] { move("main_a_door"); });
-        spots_[3] = hotspot({40, 180, 110, 100});
-        spots_[3].onEnded([this] { move("main_a_mini_tubo"); });
-
-        left_ = leftArrow("main_d");
-        right_ = rightArrow("main_b");
+    void refresh() override {
+        const int s = f(Field::main_a_stone);
+        show(stone_, s == 1 || s == 2);
+        show(wet_, s == 1);
+        show(cloth_, s == 1 && !taken(Item::nuno));
+        show(dug_, s == 2);
     }
 
+private:
     // A game has just been started or continued from the title.
     void openingSequence() {
         S.piLink = "pickUpItemViewer_kormath";
@@ -74,7 +68,7 @@ private:
         right_->alpha = 0;
         for (auto& h : spots_) h.enabled(false);
 
-        auto title = fullPicture("img/title_back_101.jpg");
+        auto title = picture("img/title_back_101.jpg", {0, 0, S.W, S.H});
         tween(title, alphaTo(0), during(1600, 0, eng::Easing::InQuad));
 
         // These timers run on the engine clock, not the scene's: the menu button, the panel button
@@ -98,7 +92,8 @@ private:
         }));
     }
 
-    std::array<Hotspot, 4> spots_;
+    eng::Handle<eng::ImageRect> stone_, wet_, cloth_, dug_;
+    std::array<Spot, 4> spots_;
     eng::Handle<eng::Button> left_, right_;
 };
 

@@ -10,23 +10,23 @@ public:
 
 protected:
     void build() override {
-        background("img/tolvane/main_a_mini_tubo.jpg");
-        oiler_ = picture("img/tolvane/item_oiler_gamen.jpg", {121.5, 91.7, 115.5, 61.5});
-        // The handler reaches its hotspot through the scene: a hotspot kept inside its own handler
-        // would never be freed.
-        spot_ = hotspot({130, 80, 100, 100});
-        spot_.onEnded(
-            [this] { pickUp(3, "item_oiler", "img/tolvane/item_oiler.png", 300, 200, spot_, oiler_); });
-        if (f("item_oiler") == 1) {
-            oiler_->alpha = 0;
-            spot_.enabled(false);
-        }
-        backArrow("main_a");
+        background(pic::main_a_mini_tubo);
+        oiler_ = picture(pic::item_oiler_gamen);
+        // The answer reaches its spot through the scene: a spot kept inside its own answer would
+        // never be freed.
+        oilerSpot_ = spot("oiler", {130, 80, 100, 100});
+        oilerSpot_.onTap([this] { pickUp(Item::oiler, oilerSpot_, oiler_); });
+        backArrow(to::main_a);
+    }
+
+    void refresh() override {
+        show(oiler_, !taken(Item::oiler));
+        oilerSpot_.enabled(!taken(Item::oiler));
     }
 
 private:
     eng::Handle<eng::ImageRect> oiler_;
-    Hotspot spot_;
+    Spot oilerSpot_;
 };
 
 KORMATH_SCENE(main_a_mini_tubo);

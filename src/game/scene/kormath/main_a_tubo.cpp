@@ -10,9 +10,9 @@ public:
 
 protected:
     void build() override {
-        background("img/tolvane/main_a_tubo.jpg");
-        hotspot({180, 10, 120, 100}).onEnded([this] { move("main_a_tubo_naka"); });
-        backArrow("main_a");
+        background(pic::main_a_tubo);
+        spot("mouth", {180, 10, 120, 100}).onTap(go(to::main_a_tubo_naka));
+        backArrow(to::main_a);
     }
 };
 

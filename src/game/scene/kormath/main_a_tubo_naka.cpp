@@ -10,77 +10,54 @@ public:
 
 protected:
     void build() override {
-        background("img/tolvane/main_a_tubo_naka.jpg");
-        water1_ = picture("img/tolvane/main_a_tubo_naka_water1.jpg", {193, 145.5, 106, 79}, 0);
-        water2_ = picture("img/tolvane/main_a_tubo_naka_water2.jpg", {189, 131.5, 120, 93.5}, 0);
-        surface_ = picture("img/tolvane/main_a_tubo_naka_water.jpg", {172.5, 96, 149.5, 136.5});
-        knob_ = picture("img/tolvane/main_a_tubo_naka_water3.jpg", {204.5, 162, 93, 69.5});
+        background(pic::main_a_tubo_naka);
+        water1_ = picture(pic::main_a_tubo_naka_water1, 0);
+        water2_ = picture(pic::main_a_tubo_naka_water2, 0);
+        surface_ = picture(pic::main_a_tubo_naka_water);
+        knob_ = picture(pic::main_a_tubo_naka_water3);
 
-        inside_ = hotspot({155, 40, 200, 200}).id("click_zone05");
-        inside_.onEnded([this] { onInside(); });
-        knobSpot_ = hotspot({190, 130, 120, 120});
-        knobSpot_.onEnded([this] {
-            pickUp(6, "item_door_knob", "img/tolvane/item_door_knob.png", 200, 200, knobSpot_, knob_);
-        });
-        backArrow("main_a_tubo");
+        inside_ =
+            spot("inside", {155, 40, 200, 200})
+                .id("click_zone05")
+                .use(Item::kobin_water, [this] { pour(); })
+                .use(Item::harigane, [this] { showMessage("うまく引っ掛ける事が出来ない・・・・", 120); })
+                .otherwise([this] { showMessage("手が届かない・・・・", 170); });
+        knobSpot_ = spot("knob", {190, 130, 120, 120});
+        knobSpot_.onTap([this] { pickUp(Item::door_knob, knobSpot_, knob_); });
+        backArrow(to::main_a_tubo);
+    }
 
-        if (f("tubo_water") == 0) {
-            surface_->alpha = 0;
-            knob_->alpha = 0;
-            knobSpot_.enabled(false);
-            inside_.enabled(true);
-        } else {
-            inside_.enabled(false);
-            const bool knobTaken = f("item_door_knob") == 1;
-            knob_->alpha = knobTaken ? 0 : 1;
-            knobSpot_.enabled(!knobTaken);
-        }
+    void refresh() override {
+        const bool water = f(Field::tubo_water) == 1;
+        show(surface_, water);
+        show(knob_, water && !taken(Item::door_knob));
+        inside_.enabled(!water);
+        knobSpot_.enabled(water && !taken(Item::door_knob));
     }
 
 private:
-    void onInside() {
-        switch (selectedItem()) {
-            case 5:
-                pour();
-                break;
-            case 2:
-                showMessage("うまく引っ掛ける事が出来ない・・・・", 120);
-                break;
-            default:
-                showMessage("手が届かない・・・・", 170);
-                break;
-        }
-    }
-
     // The water rises in three steps of about a second; touches wait until the knob floats.
     void pour() {
-        playSE(snd().water_tubo_sound, 1);
         hideMessage();
+        set(Field::tubo_water, 1);
+        trade(Item::kobin_water, Item::kobin);
         inside_.enabled(false);
-        blockTouches();
-        set("tubo_water", 1);
-        setItem(5, 0);
-        setItem(4, 1);
-        viewPanel();
-        tween(water1_, alphaTo(1), during(800));
-        after(1000, [this] {
-            tween(water2_, alphaTo(1), during(800));
-            after(1000, [this] {
-                surface_->toFront();
-                knob_->toFront();
-                tween(surface_, alphaTo(1), during(800));
-                tween(knob_, alphaTo(1), during(800));
-                after(1000, [this] {
-                    releaseTouches();
-                    knobSpot_.toFront();
-                    knobSpot_.enabled(true);
-                });
-            });
-        });
+        play(blocking()
+                 .sound(snd().water_tubo_sound, 1)
+                 .fade(water1_, 1, 800)
+                 .wait(1000)
+                 .fade(water2_, 1, 800)
+                 .wait(1000)
+                 .front(surface_)
+                 .front(knob_)
+                 .fade(surface_, 1, 800)
+                 .fade(knob_, 1, 800)
+                 .wait(1000)
+                 .then([this] { knobSpot_.toFront(); }));
     }
 
     eng::Handle<eng::ImageRect> water1_, water2_, surface_, knob_;
-    Hotspot inside_, knobSpot_;
+    Spot inside_, knobSpot_;
 };
 
 KORMATH_SCENE(main_a_tubo_naka);
