@@ -8,23 +8,25 @@
 namespace game {
 
 // The items in item-number order: number, word (the pick-up flag is "item_" + word).
-#define KORMATH_ITEMS(X)                                                                                  \
-    X(1, nipper)                                                                                          \
-    X(2, harigane) X(3, oiler) X(4, kobin) X(5, kobin_water) X(6, door_knob) X(7, syarin) X(8, metal)     \
-        X(9, book) X(10, dennkyuu) X(11, memo) X(12, spoon) X(13, oil_can) X(14, huta) X(15, kobin_huta)  \
-            X(16, driver_saki) X(17, nuno) X(18, hamaki) X(19, book_key) X(20, desk_key) X(21, shelf_key) \
-                X(22, home_key) X(23, valve) X(24, wood) X(25, wood_cloth) X(26, wood_cloth_oil)          \
-                    X(27, wood_cloth_oil_fire) X(28, match) X(29, kobin_huta_box) X(30, kobin_box)        \
-                        X(31, box) X(32, driver_e) X(33, driver) X(34, last_key) X(35, mirror)
+// clang-format off
+#define KORMATH_ITEMS(X)                                                                              \
+    X(1, nipper) X(2, harigane) X(3, oiler) X(4, kobin) X(5, kobin_water) X(6, door_knob) X(7, syarin) \
+    X(8, metal) X(9, book) X(10, dennkyuu) X(11, memo) X(12, spoon) X(13, oil_can) X(14, huta)         \
+    X(15, kobin_huta) X(16, driver_saki) X(17, nuno) X(18, hamaki) X(19, book_key) X(20, desk_key)     \
+    X(21, shelf_key) X(22, home_key) X(23, valve) X(24, wood) X(25, wood_cloth) X(26, wood_cloth_oil)  \
+    X(27, wood_cloth_oil_fire) X(28, match) X(29, kobin_huta_box) X(30, kobin_box) X(31, box)          \
+    X(32, driver_e) X(33, driver) X(34, last_key) X(35, mirror)
+// clang-format on
 
 // The stage flags of the initial record, in their order.
-#define KORMATH_STAGE_FLAGS(X)                                                                              \
-    X(main_d_woodbox)                                                                                       \
-    X(main_d_shelf_harigane) X(tubo_water) X(main_b_door_knob) X(main_d_syarin) X(main_a_stone)             \
-        X(main_c_dennkyuu) X(main_h_dennkyuu) X(window_metal) X(home_denki) X(valve) X(main_e_spring_kobin) \
-            X(post_driver_saki) X(main_g_shelf_key) X(main_f_desk_key) X(shelf_key) X(metalbox_key)         \
-                X(home_key) X(bank_oil) X(valve_tyakudatu) X(main_h_switch) X(from_d)                       \
-                    X(kobin_huta_tyakudatu) X(kobin_in) X(lastbox_neji) X(last_door) X(game_start)
+// clang-format off
+#define KORMATH_STAGE_FLAGS(X)                                                                        \
+    X(main_d_woodbox) X(main_d_shelf_harigane) X(tubo_water) X(main_b_door_knob) X(main_d_syarin)      \
+    X(main_a_stone) X(main_c_dennkyuu) X(main_h_dennkyuu) X(window_metal) X(home_denki) X(valve)       \
+    X(main_e_spring_kobin) X(post_driver_saki) X(main_g_shelf_key) X(main_f_desk_key) X(shelf_key)     \
+    X(metalbox_key) X(home_key) X(bank_oil) X(valve_tyakudatu) X(main_h_switch) X(from_d)              \
+    X(kobin_huta_tyakudatu) X(kobin_in) X(lastbox_neji) X(last_door) X(game_start)
+// clang-format on
 
 // Fields that are absent until play sets them.
 #define KORMATH_LATE_FIELDS(X) X(spring_fire)

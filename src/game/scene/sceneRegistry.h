@@ -15,20 +15,23 @@
 namespace game {
 
 // Every scene of the scene graph: the title, the ending and the stage scenes view by view.
-#define KORMATH_SCENE_NAMES(X)                                                                            \
-    X(Opening)                                                                                            \
-    X(end) X(main_a) X(main_a_door) X(main_a_tubo) X(main_a_tubo_naka) X(main_a_mini_tubo) X(main_a_hole) \
-        X(main_a_hole_pipe) X(main_b) X(main_b_door) X(main_b_door_knob) X(main_b_flower) X(main_b_post)  \
-            X(main_c) X(main_c_nidai) X(main_c_light) X(main_c_hasigo_sita) X(main_c_hasigo_ue)           \
-                X(main_c_wall) X(main_c_spring) X(main_c_spring_iriguti) X(main_c_spring_susumu)          \
-                    X(main_c_spring_susumu_ue) X(main_c_spring_susumu_up) X(main_d) X(main_d_shelf)       \
-                        X(main_d_shelf_sita) X(main_d_shelf_ue) X(main_d_woodbox) X(main_d_nidai)         \
-                            X(main_d_metalbox) X(main_d_metalbox_key) X(main_d_lastbox) X(main_e)         \
-                                X(main_e_door) X(main_e_door_metal) X(main_e_spring) X(main_e_hidokei)    \
-                                    X(main_e_monooki) X(main_e_window) X(main_f) X(main_f_bank)           \
-                                        X(main_f_bank_sukima) X(main_f_desk) X(main_f_hamaki) X(main_g)   \
-                                            X(main_g_floor) X(main_g_shelf) X(main_g_shelf_key) X(main_h) \
-                                                X(main_h_light) X(main_h_switch) X(main_h_switch_angou)
+// clang-format off
+#define KORMATH_SCENE_NAMES(X)                                                                          \
+    X(Opening) X(end)                                                                                    \
+    X(main_a) X(main_a_door) X(main_a_tubo) X(main_a_tubo_naka) X(main_a_mini_tubo) X(main_a_hole)       \
+    X(main_a_hole_pipe)                                                                                  \
+    X(main_b) X(main_b_door) X(main_b_door_knob) X(main_b_flower) X(main_b_post)                        \
+    X(main_c) X(main_c_nidai) X(main_c_light) X(main_c_hasigo_sita) X(main_c_hasigo_ue) X(main_c_wall)   \
+    X(main_c_spring) X(main_c_spring_iriguti) X(main_c_spring_susumu) X(main_c_spring_susumu_ue)         \
+    X(main_c_spring_susumu_up)                                                                           \
+    X(main_d) X(main_d_shelf) X(main_d_shelf_sita) X(main_d_shelf_ue) X(main_d_woodbox) X(main_d_nidai)  \
+    X(main_d_metalbox) X(main_d_metalbox_key) X(main_d_lastbox)                                          \
+    X(main_e) X(main_e_door) X(main_e_door_metal) X(main_e_spring) X(main_e_hidokei) X(main_e_monooki)   \
+    X(main_e_window)                                                                                     \
+    X(main_f) X(main_f_bank) X(main_f_bank_sukima) X(main_f_desk) X(main_f_hamaki)                       \
+    X(main_g) X(main_g_floor) X(main_g_shelf) X(main_g_shelf_key)                                        \
+    X(main_h) X(main_h_light) X(main_h_switch) X(main_h_switch_angou)
+// clang-format on
 
 // A scene of the game to move to.
 struct SceneId {
