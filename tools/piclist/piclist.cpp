@@ -4,13 +4,15 @@
 // Usage: kormath-piclist --out <header> <description.json>...
 //
 // A picture is every image entry with a "path" (virtual entries, with only a "name", are left out). Its
-// size is its "size", or the whole screen (480 x 320). Its top-left corner is its "at" - for an overlay
-// drawn "on" another picture, "at" is in that picture's drawing coordinates, the stage's; for a cut-out
-// ("crop"), "at" is within the picture it is cut from, so that picture's own corner is added - or
-// (0, 0). The name is the file name without folder and extension, every character outside
-// [A-Za-z0-9_] turned into '_'; pictures whose names would clash are named by their folders and file
+// size is its "size", or the whole screen (480 x 320). Its top-left corner is its "at", or (0, 0). For an
+// overlay drawn "on" another picture, "at" is in the coordinates that picture's shapes are drawn in,
+// which are the stage's; for a cut-out ("crop"), "at" is within the picture it is cut from, so that
+// picture's own corner is added. The name is the file name without folder and extension, every character
+// outside [A-Za-z0-9_] turned into '_'; pictures whose names would clash are named by their folders and file
 // name as well, then by their extension too.
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
