@@ -143,7 +143,7 @@ TEST(Viewer, DebugModeShowsTheZonesInTranslucentRed) {
         g.tapSlot(2);
         g.tapSlot(2);
         ASSERT_TRUE(S.pickUpImgGroup);
-        auto zone = S.pickUpImgGroup->findByName("zone").as<eng::RectObject>();
+        auto zone = S.pickUpImgGroup->findByName("describe").as<eng::RectObject>();
         ASSERT_TRUE(zone);
         if (debug) {
             EXPECT_DOUBLE_EQ(zone->fill.r, 1);

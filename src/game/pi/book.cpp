@@ -39,19 +39,19 @@ void onTap(eng::Handle<eng::ImageRect> img, F fn) {
 void buildBook(const CloseUp& c) {
     auto st = std::make_shared<BookState>();
     Kit& k = *c.kit;
-    const bool locked = k.value(9) == 1;
+    const bool locked = k.value(Item::book) == 1;
 
-    st->lockOpen = c.picture("item_book_key_open.png", 62.5, 48.5, 279.3, 113.7, !locked);
-    st->pot = c.picture("item_book_pot.jpg", 270, 180, kCentreX, kCentreY);
-    st->oiler = c.picture("item_book_oiler.jpg", 270, 180, kCentreX, kCentreY);
-    st->hidokei = c.picture("item_book_hidokei.jpg", 270, 180, kCentreX, kCentreY);
-    st->shelfSita = c.picture("item_book_shelf_sita.jpg", 270, 180, kCentreX, kCentreY);
-    st->spread1 = c.picture("item_book_open1.png", 330, 220, kCentreX, kCentreY);
-    st->spread1code = c.picture("item_book_open1_angou.png", 330, 220, kCentreX, kCentreY);
-    st->spread2 = c.picture("item_book_open2.png", 330, 220, kCentreX, kCentreY);
-    st->spread2code = c.picture("item_book_open2_angou.png", 330, 220, kCentreX, kCentreY);
-    st->spread3 = c.picture("item_book_open3.png", 330, 220, kCentreX, kCentreY);
-    st->spread4 = c.picture("item_book_open4.png", 330, 220, kCentreX, kCentreY);
+    st->lockOpen = c.picture(pic::item_book_key_open, 279.3, 113.7, !locked);
+    st->pot = c.picture(pic::item_book_pot, kCentreX, kCentreY);
+    st->oiler = c.picture(pic::item_book_oiler, kCentreX, kCentreY);
+    st->hidokei = c.picture(pic::item_book_hidokei, kCentreX, kCentreY);
+    st->shelfSita = c.picture(pic::item_book_shelf_sita, kCentreX, kCentreY);
+    st->spread1 = c.picture(pic::item_book_open1, kCentreX, kCentreY);
+    st->spread1code = c.picture(pic::item_book_open1_angou, kCentreX, kCentreY);
+    st->spread2 = c.picture(pic::item_book_open2, kCentreX, kCentreY);
+    st->spread2code = c.picture(pic::item_book_open2_angou, kCentreX, kCentreY);
+    st->spread3 = c.picture(pic::item_book_open3, kCentreX, kCentreY);
+    st->spread4 = c.picture(pic::item_book_open4, kCentreX, kCentreY);
 
     auto kit = c.kit;
     auto pageSound = [kit, st] {
@@ -60,14 +60,14 @@ void buildBook(const CloseUp& c) {
     };
     // Spread 1 as it is now: the code version once the cigar butt has been used on it.
     auto showSpread1 = [kit, st] {
-        if (kit->value(9) == 3) {
+        if (kit->value(Item::book) == 3) {
             show(st->spread1code);
         } else {
             show(st->spread1);
             show(st->cigar);
         }
     };
-    auto showSpread2 = [kit, st] { show(kit->value(9) == 3 ? st->spread2code : st->spread2); };
+    auto showSpread2 = [kit, st] { show(kit->value(Item::book) == 3 ? st->spread2code : st->spread2); };
     auto closeBook = [st, c] {
         hide(st->backArrow);
         hide(st->forwardArrow);
@@ -77,14 +77,14 @@ void buildBook(const CloseUp& c) {
     };
     auto currentSpread = [st] { return st->page == 3 ? st->spread3 : st->spread4; };
 
-    st->cigar = c.zone({230, 110, 150, 110}, false, [kit, st] {
-        if (kit->selected() != 18) return;
+    st->cigar = c.zone("cigar", {230, 110, 150, 110}, false, [kit, st] {
+        if (!kit->selected(Item::hamaki)) return;
         hide(st->cigar);
         kit->play(kit->snd().hamaki_sound, 10);
         hide(st->spread1);
         show(st->spread1code);
-        kit->set(18, 0);
-        kit->set(9, 3);
+        kit->set(Item::hamaki, 0);
+        kit->set(Item::book, 3);
         kit->refreshPanel();
     });
 
@@ -92,7 +92,7 @@ void buildBook(const CloseUp& c) {
     st->backArrow = arrowImage(c, 100, 100, 90);
     st->forwardArrow = arrowImage(c, 370, 170, -90);
 
-    st->cover = c.zone({140, 40, 200, 200}, !locked, [kit, st, c, showSpread1] {
+    st->cover = c.zone("cover", {140, 40, 200, 200}, !locked, [kit, st, c, showSpread1] {
         kit->play(kit->snd().book_open_close_sound, 1);
         hide(st->cover);
         hide(c.img);
@@ -103,24 +103,20 @@ void buildBook(const CloseUp& c) {
         st->page = 1;
     });
 
-    st->lock = c.zone({240, 80, 80, 80}, locked, [kit, st] {
-        switch (kit->selected()) {
-            case 19:
-                kit->fadeDescriptionOut();
-                kit->play(kit->snd().key_sound, 4);
-                hide(st->lock);
-                show(st->lockOpen);
-                show(st->cover);
-                kit->set(19, 0);
-                kit->set(9, 2);
-                kit->refreshPanel();
-                break;
-            case 21:
-                kit->describeAtOnce("鍵が合わない", 195);
-                break;
-            default:
-                kit->describeAtOnce("鍵が掛かっている", 180);
-                break;
+    st->lock = c.zone("lock", {240, 80, 80, 80}, locked, [kit, st] {
+        if (kit->selected(Item::book_key)) {
+            kit->fadeDescriptionOut();
+            kit->play(kit->snd().key_sound, 4);
+            hide(st->lock);
+            show(st->lockOpen);
+            show(st->cover);
+            kit->set(Item::book_key, 0);
+            kit->set(Item::book, 2);
+            kit->refreshPanel();
+        } else if (kit->selected(Item::shelf_key)) {
+            kit->describeAtOnce("鍵が合わない", 195);
+        } else {
+            kit->describeAtOnce("鍵が掛かっている", 180);
         }
     });
 
@@ -134,8 +130,9 @@ void buildBook(const CloseUp& c) {
         show(st->page == 3 ? onPage3 : onPage4);
         show(st->returnImg);
     };
-    st->left = c.zone({110, 90, 120, 100}, false, [st, enlarge] { enlarge(st->pot, st->hidokei); });
-    st->right = c.zone({240, 90, 120, 100}, false, [st, enlarge] { enlarge(st->oiler, st->shelfSita); });
+    st->left = c.zone("left", {110, 90, 120, 100}, false, [st, enlarge] { enlarge(st->pot, st->hidokei); });
+    st->right =
+        c.zone("right", {240, 90, 120, 100}, false, [st, enlarge] { enlarge(st->oiler, st->shelfSita); });
 
     st->returnImg = c.g->add<eng::ImageRect>("img/under_button.png", 70, 35);
     st->returnImg->x = 240;

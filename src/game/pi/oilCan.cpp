@@ -17,16 +17,16 @@ struct OilCanState {
 void buildOilCan(const CloseUp& c) {
     auto st = std::make_shared<OilCanState>();
     auto kit = c.kit;
-    const bool closed = kit->value(13) == 1;
+    const bool closed = kit->value(Item::oil_can) == 1;
 
-    st->open = c.pictureTL("item_oil_can_open.png", 76, 57, 155.5, 40);
-    st->spoon = c.pictureTL("item_oil_can_spoon.png", 124, 74.5, 212, 82.5);
-    st->spoonOpen = c.pictureTL("item_oil_can_spoon_open.png", 114, 118.5, 202, 72);
+    st->open = c.pictureTL(pic::item_oil_can_open, 155.5, 40);
+    st->spoon = c.pictureTL(pic::item_oil_can_spoon, 212, 82.5);
+    st->spoonOpen = c.pictureTL(pic::item_oil_can_spoon_open, 202, 72);
 
-    c.zone({160, 70, 150, 150}, true, [kit] { kit->describe("オイル缶だ", 200); });
+    c.zone("describe", {160, 70, 150, 150}, true, [kit] { kit->describe("オイル缶だ", 200); });
 
-    st->pry = c.zone({150, 50, 100, 70}, closed, [kit, st] {
-        if (kit->selected() != 12) {
+    st->pry = c.zone("pry", {150, 50, 100, 70}, closed, [kit, st] {
+        if (!kit->selected(Item::spoon)) {
             kit->describe("固くて開かない・・・・", 180);
             return;
         }
@@ -34,7 +34,7 @@ void buildOilCan(const CloseUp& c) {
         kit->block();
         hide(st->pry);
         show(st->spoon);
-        kit->set(13, 2);
+        kit->set(Item::oil_can, 2);
         kit->after(700, [kit, st] {
             kit->play(kit->snd().oil_open_sound, 1);
             hide(st->spoon);
@@ -49,7 +49,7 @@ void buildOilCan(const CloseUp& c) {
         });
     });
 
-    st->lid = c.zone({150, 50, 100, 70}, !closed, [kit, st] {
+    st->lid = c.zone("lid", {150, 50, 100, 70}, !closed, [kit, st] {
         kit->describe("中身は残ってるようだ", 167);
         if (!st->lidOpen) {
             kit->play(kit->snd().oil_open2_sound, 2);

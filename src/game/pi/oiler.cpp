@@ -15,19 +15,19 @@ struct OilerState {
 
 void buildOiler(const CloseUp& c) {
     auto st = std::make_shared<OilerState>();
-    const int state = c.kit->value(3);
+    const int state = c.kit->value(Item::oiler);
     const bool canOpen = state == 2 || state == 3;
 
-    st->off = c.picture("item_oiler_off.png", 50, 42, 194, 146.5, canOpen);
-    st->body = c.picture("item_oiler_open.png", 120.5, 111, 161.7, 162.4);
-    st->lid = c.picture("item_oiler_huta_open.png", 136, 155.5, 301.7, 107.4);
-    st->kotti = c.picture("item_oiler_kotti.png", 111, 111, 161.7, 162.4);
-    st->oil = c.picture("item_oiler_oil_in.jpg", 53, 29, 176.5, 172);
-    st->key = c.picture("item_oiler_key.jpg", 33, 32, 185.3, 169.5);
+    st->off = c.picture(pic::item_oiler_off, 194, 146.5, canOpen);
+    st->body = c.picture(pic::item_oiler_open, 161.7, 162.4);
+    st->lid = c.picture(pic::item_oiler_huta_open, 301.7, 107.4);
+    st->kotti = c.picture(pic::item_oiler_kotti, 161.7, 162.4);
+    st->oil = c.picture(pic::item_oiler_oil_in, 176.5, 172);
+    st->key = c.picture(pic::item_oiler_key, 185.3, 169.5);
 
-    c.zone({90, 40, 300, 200}, true, [c] { c.kit->describe("油差しだ", 210); });
+    c.zone("describe", {90, 40, 300, 200}, true, [c] { c.kit->describe("油差しだ", 210); });
 
-    st->openZone = c.zone({90, 40, 200, 200}, canOpen, [c, st] {
+    st->openZone = c.zone("openLid", {90, 40, 200, 200}, canOpen, [c, st] {
         c.kit->play(c.kit->snd().oiler_sound, 2);
         hide(c.img);
         hide(st->off);
@@ -38,27 +38,27 @@ void buildOiler(const CloseUp& c) {
         show(st->insideZone);
     });
 
-    st->insideZone = c.zone({100, 100, 120, 120}, false, [c, st] {
+    st->insideZone = c.zone("inside", {100, 100, 120, 120}, false, [c, st] {
         Kit& k = *c.kit;
         if (!st->inside) {
             // Look in.
             hide(st->body);
             show(st->kotti);
-            if (k.value(21) == 0 && k.shelfKey() == 0) {
+            if (k.value(Item::shelf_key) == 0 && k.shelfKey() == 0) {
                 show(st->key);
                 show(st->keyZone);
             }
-            if (k.value(3) == 3) {
+            if (k.value(Item::oiler) == 3) {
                 show(st->oil);
                 k.describe("油が入っている", 190);
             }
             st->inside = true;
-        } else if (k.selected() == 13 && k.value(13) == 2 && k.value(3) == 2) {
+        } else if (k.selected(Item::oil_can) && k.value(Item::oil_can) == 2 && k.value(Item::oiler) == 2) {
             // Pour the oil can in; the oil keeps rising while touches are held back.
             k.block();
             k.play(k.snd().oil_in_sound, 4);
             k.fade(st->oil, 1, 800);
-            k.set(3, 3);
+            k.set(Item::oiler, 3);
             k.after(2100, [kit = c.kit] { kit->release(); });
         } else {
             // Look away.
@@ -72,7 +72,7 @@ void buildOiler(const CloseUp& c) {
         }
     });
 
-    st->closeZone = c.zone({230, 20, 180, 190}, false, [c, st] {
+    st->closeZone = c.zone("closeLid", {230, 20, 180, 190}, false, [c, st] {
         c.kit->play(c.kit->snd().oiler_sound, 3);
         c.kit->fadeDescriptionOut();
         hide(st->body);
@@ -90,12 +90,12 @@ void buildOiler(const CloseUp& c) {
     });
 
     // Above the inside zone, so a tap on the shown key takes it.
-    st->keyZone = c.zone({100, 100, 120, 120}, false, [c, st] {
+    st->keyZone = c.zone("key", {100, 100, 120, 120}, false, [c, st] {
         Kit& k = *c.kit;
         hide(st->key);
         hide(st->keyZone);
-        k.set(21, 1);
-        k.openPickUp("img/tolvane/item_book_key.png", 200, 200);
+        k.set(Item::shelf_key, 1);
+        k.openPickUp(Item::shelf_key);
         k.play(k.snd().item_get_sound, 30);
         k.refreshPanel();
     });

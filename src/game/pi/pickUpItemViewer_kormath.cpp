@@ -12,13 +12,13 @@ namespace game {
 
 namespace pi {
 
-std::string tolvane(const std::string& file) { return "img/tolvane/" + file; }
-
-int Kit::value(int n) const { return holding ? itemValue(*holding, n) : 0; }
-void Kit::set(int n, int v) {
-    if (holding) setItemValue(*holding, n, v);
+int Kit::value(Item i) const { return holding ? itemValue(*holding, number(i)) : 0; }
+void Kit::set(Item i, int v) {
+    if (holding) setItemValue(*holding, number(i), v);
 }
-int Kit::selected() const { return S.itemPanelHandler ? S.itemPanelHandler->getSelectItem() : 0; }
+bool Kit::selected(Item i) const {
+    return S.itemPanelHandler && S.itemPanelHandler->getSelectItem() == number(i);
+}
 int Kit::shelfKey() const { return S.getData_shelf_key ? S.getData_shelf_key() : 0; }
 void Kit::refreshPanel() {
     if (S.itemPanelHandler && S.itemPanelHandler->exists()) S.itemPanelHandler->view(holding);
@@ -39,7 +39,10 @@ void Kit::fade(eng::Handle<eng::DisplayObject> obj, double alpha, double ms) {
     opt.time = ms;
     S.E.clock().to(obj, to, opt);
 }
-void Kit::openPickUp(const std::string& image, double w, double h) { standAloneItem(S, image, w, h); }
+void Kit::openPickUp(Item i) {
+    const ItemEntry& e = catalogueEntry(i);
+    standAloneItem(S, e.closeUp, e.w, e.h);
+}
 
 namespace {
 
@@ -89,25 +92,25 @@ void Kit::close(bool withSound) {
     }
 }
 
-eng::Handle<eng::ImageRect> CloseUp::picture(const std::string& file, double w, double h, double cx,
-                                             double cy, bool isShown) const {
-    auto p = g->add<eng::ImageRect>(tolvane(file), w, h);
+eng::Handle<eng::ImageRect> CloseUp::picture(const Picture& pic, double cx, double cy, bool isShown) const {
+    auto p = g->add<eng::ImageRect>(pic.path, pic.w, pic.h);
     p->x = cx;
     p->y = cy;
-    p->name = file;
+    p->name = pictureName(pic);
     p->alpha = isShown ? 1 : 0;
     return p;
 }
 
-eng::Handle<eng::ImageRect> CloseUp::pictureTL(const std::string& file, double w, double h, double left,
-                                               double top, bool isShown) const {
-    return picture(file, w, h, left + w / 2, top + h / 2, isShown);
+eng::Handle<eng::ImageRect> CloseUp::pictureTL(const Picture& pic, double left, double top,
+                                               bool isShown) const {
+    return picture(pic, left + pic.w / 2, top + pic.h / 2, isShown);
 }
 
-eng::Handle<eng::RectObject> CloseUp::zone(eng::Rect r, bool active, std::function<void()> onTap) const {
+eng::Handle<eng::RectObject> CloseUp::zone(const std::string& name, eng::Rect r, bool active,
+                                           std::function<void()> onTap) const {
     eng::Color fill = kit->debugMode ? eng::Color{1, 0, 0, 125 / 255.0} : eng::Color{0, 0, 0, 0};
     auto z = g->newRect(r, fill);
-    z->name = "zone";
+    z->name = name;
     z->alpha = active ? 1 : 0;
     z->addTapListener([onTap = std::move(onTap)](const eng::TapEvent&) {
         if (onTap) onTap();
@@ -118,7 +121,7 @@ eng::Handle<eng::RectObject> CloseUp::zone(eng::Rect r, bool active, std::functi
 
 bool CloseUp::isOpen() const { return g && kit->S.pickUpImgGroup == g; }
 
-void CloseUp::transform(std::initializer_list<std::pair<int, int>> values, int result, eng::SoundId sound,
+void CloseUp::transform(std::initializer_list<std::pair<Item, int>> values, Item result, eng::SoundId sound,
                         int channel) const {
     for (auto [item, v] : values) kit->set(item, v);
     kit->play(sound, channel);
@@ -131,7 +134,8 @@ namespace {
 // Items whose close-up only shows the image (and the memo once unfolded).
 void buildDescription(const CloseUp& c) {
     const ItemEntry& e = catalogueEntry(c.n);
-    c.zone(kDefaultZone, true, [c, text = e.description, x = e.descriptionX] { c.kit->describe(text, x); });
+    c.zone("describe", kDefaultZone, true,
+           [c, text = e.description, x = e.descriptionX] { c.kit->describe(text, x); });
 }
 
 }  // namespace
@@ -171,7 +175,7 @@ void Kit::open(int n) {
     back->addTouchListener([](const eng::TouchEvent&) { return true; });
     back->addTapListener([](const eng::TapEvent&) { return true; });
 
-    c.img = c.g->add<eng::ImageRect>(closeUpImage(n, value(n)), e.w, e.h);
+    c.img = c.g->add<eng::ImageRect>(closeUpImage(n, value(c.item())), e.w, e.h);
     c.img->x = kCentreX;
     c.img->y = kCentreY;
     c.img->name = "img";
@@ -187,18 +191,18 @@ void Kit::open(int n) {
         if (auto k = wk.lock()) k->close(true);
     };
 
-    switch (n) {
-        case 3:
+    switch (c.item()) {
+        case Item::oiler:
             buildOiler(c);
             break;
-        case 9:
+        case Item::book:
             buildBook(c);
             break;
-        case 13:
+        case Item::oil_can:
             buildOilCan(c);
             break;
-        case 11:
-            if (value(11) == 1) buildCombination(c);
+        case Item::memo:
+            if (value(Item::memo) == 1) buildCombination(c);
             break;
         default:
             if (e.viewer == ViewerKind::Text)

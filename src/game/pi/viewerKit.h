@@ -10,6 +10,9 @@
 
 #include "engine/engine.h"
 #include "game/data/itemCatalogue.h"
+#include "game/data/names.h"
+#include "game/picture.h"
+#include "game/pictures.h"
 #include "game/record.h"
 #include "game/sounds.h"
 
@@ -34,14 +37,15 @@ struct Kit : std::enable_shared_from_this<Kit> {
 
     // Opens item n's close-up (removing the one that is open).
     void open(int n);
+    void open(Item i) { open(number(i)); }
     // Closes the open close-up; with the button sound when the player closed it.
     void close(bool withSound);
 
-    int value(int n) const;
-    void set(int n, int v);
-    int selected() const;  // the panel's selected item, 0 for none
-    int shelfKey() const;  // the record's `shelf_key`, through view A
-    void refreshPanel();   // `view` of the panel with the holding values
+    int value(Item i) const;  // holding value
+    void set(Item i, int v);
+    bool selected(Item i) const;  // the panel's selection is item i
+    int shelfKey() const;         // the record's `shelf_key`, through view A
+    void refreshPanel();          // `view` of the panel with the holding values
     const SoundBank& snd() const;
     void play(eng::SoundId s, int channel);
     void block();
@@ -49,8 +53,8 @@ struct Kit : std::enable_shared_from_this<Kit> {
     eng::TimerHandle after(double ms, std::function<void()> fn);
     // Linear fade of the object's alpha.
     void fade(eng::Handle<eng::DisplayObject> obj, double alpha, double ms);
-    // The pick-up close-up over everything (the key taken out of the oiler).
-    void openPickUp(const std::string& image, double w, double h);
+    // The pick-up close-up of an item over everything (the key taken out of the oiler).
+    void openPickUp(Item i);
 
     // The description line under the close-up.
     void describe(const std::string& text, double x);        // fades in to 0.6 in 250 ms
@@ -66,26 +70,25 @@ struct CloseUp {
     eng::Handle<eng::ImageRect> img;
     eng::Handle<eng::Button> removeButton;
 
-    // Pictures placed by their centre or by their top-left corner; hidden ones at alpha 0.
-    eng::Handle<eng::ImageRect> picture(const std::string& file, double w, double h, double cx, double cy,
-                                        bool shown = false) const;
-    eng::Handle<eng::ImageRect> pictureTL(const std::string& file, double w, double h, double left,
-                                          double top, bool shown = false) const;
-    // A tap zone: transparent (translucent red in debug mode), active at alpha 1, inactive at 0.
-    eng::Handle<eng::RectObject> zone(eng::Rect r, bool active, std::function<void()> onTap) const;
+    Item item() const { return static_cast<Item>(n); }
+    // Pictures of the content description at their size, placed by their centre or by their
+    // top-left corner; hidden ones at alpha 0.
+    eng::Handle<eng::ImageRect> picture(const Picture& p, double cx, double cy, bool shown = false) const;
+    eng::Handle<eng::ImageRect> pictureTL(const Picture& p, double left, double top,
+                                          bool shown = false) const;
+    // A named tap zone: transparent (translucent red in debug mode), active at alpha 1, inactive at 0.
+    eng::Handle<eng::RectObject> zone(const std::string& name, eng::Rect r, bool active,
+                                      std::function<void()> onTap) const;
     // True while this close-up is still the open one.
     bool isOpen() const;
     // Transform step: set the holding values, play the sound, refresh the panel, open the result.
-    void transform(std::initializer_list<std::pair<int, int>> values, int result, eng::SoundId sound,
+    void transform(std::initializer_list<std::pair<Item, int>> values, Item result, eng::SoundId sound,
                    int channel) const;
 };
 
 inline void show(eng::Handle<eng::DisplayObject> o) { o->alpha = 1; }
 inline void hide(eng::Handle<eng::DisplayObject> o) { o->alpha = 0; }
 inline bool shown(eng::Handle<eng::DisplayObject> o) { return o && o->alpha > 0; }
-
-// "img/tolvane/" + file
-std::string tolvane(const std::string& file);
 
 // The parts of the interactive and combining close-ups.
 void buildOiler(const CloseUp& c);
