@@ -1,11 +1,13 @@
 // kormath: the room-escape game, in a window or headless under a script.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
-#include <fstream>
+#include <ext/stdio_filebuf.h>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include "engine/backend.h"
 #include "engine/engine.h"
 #include "engine/script.h"
+#include "engine/system.h"
 #include "game/shell.h"
 
 #ifndef KORMATH_DEFAULT_CONTENT
@@ -76,6 +79,28 @@ bool parseSeed(const std::string& s, uint64_t& out) {
     return true;
 }
 
+// The window build tells the player in the window too, before quitting.
+void alreadyRunningAlert(const eng::BackendOptions& bopt, const std::string& assets,
+                         const std::string& folder) {
+    try {
+        auto backend = eng::makeSdlBackend(bopt);
+        if (!backend) return;
+        eng::EngineConfig cfg;
+        cfg.assetsDir = assets;
+        cfg.saveDir = folder;  // nothing is read or written there: the game does not start
+        eng::Engine engine(cfg, *backend);
+        engine.setRecording(false);
+        engine.alerts().show(
+            {"kormath",
+             "このゲームはすでに起動しています。\n同じセーブデータで二つ同時には遊べません。",
+             {"OK"},
+             [&engine](int) { engine.system().quit(); }});
+        eng::runWindowLoop(engine, *backend);
+    } catch (const std::exception&) {
+        // The message is on standard error already.
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,13 +149,36 @@ int main(int argc, char** argv) {
         std::cerr << "kormath: warning: no content pack at " << assets
                   << "; pictures and sounds are missing\n";
 
-    std::unique_ptr<std::ifstream> scriptFile;
+    // The script, opened close-on-exec like every file of the game.
+    std::unique_ptr<__gnu_cxx::stdio_filebuf<char>> scriptBuf;
+    std::unique_ptr<std::istream> scriptFile;
     if (haveScript && script != "-") {
-        scriptFile = std::make_unique<std::ifstream>(script);
-        if (!*scriptFile) {
-            std::cerr << "kormath: cannot open the script " << script << "\n";
+        if (isDir(script)) {
+            std::cerr << "kormath: the script " << script << " is a directory, not a file of commands\n";
             return 2;
         }
+        int fd = ::open(script.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            std::cerr << "kormath: cannot open the script " << script << ": " << std::strerror(errno) << "\n";
+            return 2;
+        }
+        scriptBuf = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(fd, std::ios::in);
+        scriptFile = std::make_unique<std::istream>(scriptBuf.get());
+    }
+
+    // One game per save folder: a second copy would overwrite the first one's progress.
+    const std::string folder = saveDir.empty() ? eng::defaultDocumentsDir() : saveDir;
+    std::unique_ptr<eng::FolderLock> folderLock;
+    std::string lockWhy;
+    const auto lock = eng::FolderLock::take(folder, folderLock, &lockWhy);
+    if (lock == eng::FolderLock::Outcome::Failed)
+        std::cerr << "kormath: warning: " << lockWhy
+                  << "; another copy of the game on this folder would not be noticed\n";
+    if (lock == eng::FolderLock::Outcome::HeldElsewhere) {
+        std::cerr << "kormath: the game is already running on the save folder " << folder
+                  << "; close that copy first, or give another folder with --save-dir\n";
+        if (!headless) alreadyRunningAlert(bopt, assets, folder);
+        return 2;
     }
 
     try {

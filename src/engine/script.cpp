@@ -1,6 +1,8 @@
 // The headless script driver.
 #include "engine/script.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -8,6 +10,7 @@
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/backend.h"
@@ -16,6 +19,16 @@
 namespace eng {
 
 namespace {
+
+// Input echoed in a message: a long token is cut (at a character boundary) so that the message
+// stays readable whatever the script holds.
+std::string clip(const std::string& s) {
+    constexpr size_t kMax = 40;
+    if (s.size() <= kMax) return s;
+    size_t cut = kMax;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+    return s.substr(0, cut) + "... (" + std::to_string(s.size()) + " characters)";
+}
 
 std::vector<std::string> splitWords(const std::string& s) {
     std::vector<std::string> w;
@@ -65,7 +78,7 @@ double number(const std::string& cmd, const std::string& what, const std::string
     errno = 0;
     double v = std::strtod(b, &end);
     if (!decimalSyntax(s) || end == b || *end != '\0' || errno == ERANGE || !std::isfinite(v))
-        throw ScriptError("bad number \"" + s + "\" for " + what + " of " + cmd);
+        throw ScriptError("bad number \"" + clip(s) + "\" for " + what + " of " + cmd);
     return v;
 }
 
@@ -75,7 +88,7 @@ int wholeNumber(const std::string& cmd, const std::string& what, const std::stri
     errno = 0;
     long v = std::strtol(b, &end, 10);
     if (end == b || *end != '\0' || errno == ERANGE || v < -1000000 || v > 1000000)
-        throw ScriptError("bad number \"" + s + "\" for " + what + " of " + cmd);
+        throw ScriptError("bad number \"" + clip(s) + "\" for " + what + " of " + cmd);
     return static_cast<int>(v);
 }
 
@@ -119,29 +132,30 @@ ScriptRunner::Result ScriptRunner::execute(const std::string& rawLine) {
     } else if (cmd == "wait") {
         expectArgs(w, 1, "wait MS");
         double ms = number(cmd, "MS", w[1]);
-        if (ms < 0) throw ScriptError("wait needs a time of 0 ms or more, not " + w[1]);
-        if (ms > 24.0 * 3600 * 1000) throw ScriptError("wait of more than a day: " + w[1]);
+        if (ms < 0) throw ScriptError("wait needs a time of 0 ms or more, not " + clip(w[1]));
+        if (ms > 24.0 * 3600 * 1000) throw ScriptError("wait of more than a day: " + clip(w[1]));
         e_.advance(ms);
     } else if (cmd == "alert") {
         expectArgs(w, 1, "alert N");
         int n = wholeNumber(cmd, "N", w[1]);
         const AlertSpec* a = e_.alerts().current();
-        if (!a) throw ScriptError("alert " + w[1] + ": no alert is open");
+        if (!a) throw ScriptError("alert " + clip(w[1]) + ": no alert is open");
         if (n < 1 || n > static_cast<int>(a->buttons.size()))
-            throw ScriptError("alert " + w[1] + ": the open alert has buttons 1.." +
+            throw ScriptError("alert " + clip(w[1]) + ": the open alert has buttons 1.." +
                               std::to_string(a->buttons.size()));
         e_.alerts().press(n);
         emptyGraveyard();
     } else if (cmd == "key") {
         expectArgs(w, 2, "key NAME down|up");
         if (w[2] != "down" && w[2] != "up")
-            throw ScriptError("key " + w[1] + ": the phase must be down or up, not \"" + w[2] + "\"");
+            throw ScriptError("key " + clip(w[1]) + ": the phase must be down or up, not \"" + clip(w[2]) +
+                              "\"");
         e_.key(KeyEvent{w[2], w[1]});
     } else if (cmd == "webrequest") {
         if (w.size() < 3) throw ScriptError("expected \"webrequest VIEW URL\"");
         const std::string& view = w[1];
         if (view != "ad1" && view != "ad2" && view != "ad3" && view != "bbs")
-            throw ScriptError("webrequest: unknown view \"" + view + "\" (ad1, ad2, ad3 or bbs)");
+            throw ScriptError("webrequest: unknown view \"" + clip(view) + "\" (ad1, ad2, ad3 or bbs)");
         auto v = e_.findWebView(view);
         if (!v) throw ScriptError("webrequest: the web view " + view + " does not exist now");
         v->request(restAfter(line, 2), "link");
@@ -156,13 +170,24 @@ ScriptRunner::Result ScriptRunner::execute(const std::string& rawLine) {
     } else if (cmd == "screenshot") {
         if (w.size() < 2) throw ScriptError("expected \"screenshot FILE\"");
         const std::string file = restAfter(line, 1);
+        // Only a regular file in an existing folder: a FIFO or a device would block or take
+        // anything; the picture is then written whole or not at all.
+        struct stat st {};
+        if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            throw ScriptError("screenshot: cannot write " + clip(file) + ": it is not a regular file");
+        const auto slash = file.find_last_of('/');
+        const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+        if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            throw ScriptError("screenshot: cannot write " + clip(file) + ": no folder " + clip(dir));
         b_.render();
-        if (!b_.screenshot(file)) throw ScriptError("screenshot: cannot write " + file);
+        // The path was fine, so a failure here is the system's (a full disk): not a script error.
+        if (!b_.screenshot(file))
+            throw std::runtime_error("screenshot: writing " + clip(file) + " failed (see the message above)");
     } else if (cmd == "quit") {
         expectArgs(w, 0, "quit");
         return Result::End;
     } else {
-        throw ScriptError("unknown command \"" + cmd + "\"");
+        throw ScriptError("unknown command \"" + clip(cmd) + "\"");
     }
     return e_.quitRequested() ? Result::End : Result::Continue;
 }

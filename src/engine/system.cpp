@@ -3,10 +3,12 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include <filesystem>
 
 #include "engine/engine.h"
+#include "engine/jsonFile.h"
 
 namespace eng {
 
@@ -175,39 +178,24 @@ bool Files::isRegularFile(const std::string& name) const {
     return ::stat(fullPath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::optional<std::string> Files::readWhole(const std::string& name) const {
+std::optional<std::string> Files::readWhole(const std::string& name, std::string* why) const {
     if (!validName(name)) {
-        logError("refusing to read the file name \"" + name + "\"");
+        if (why)
+            *why = "has a name that is refused";
+        else
+            logError("refusing to read the file name \"" + name + "\"");
         return std::nullopt;
     }
     const std::string path = fullPath(name);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT) logError("cannot read " + path + ": " + errnoText(errno));
-        return std::nullopt;
+    std::string reason;
+    auto text = readFileLimited(path, kMaxJsonFileBytes, &reason);
+    if (!text) {
+        if (why)
+            *why = reason;
+        else if (reason != "does not exist")
+            logError("cannot read " + path + ": it " + reason);
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        logError("cannot read " + path + ": not a regular file");
-        ::close(fd);
-        return std::nullopt;
-    }
-    std::string out;
-    if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            logError("cannot read " + path + ": " + errnoText(errno));
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return out;
+    return text;
 }
 
 bool Files::writeWhole(const std::string& name, const std::string& data) const {
@@ -250,6 +238,57 @@ std::string Files::moveAside(const std::string& name) const {
     logError("cannot move " + from + " aside: too many damaged copies");
     return "";
 }
+
+namespace {
+// ".<record name>.tmp-" and the six characters mkostemp puts in place of XXXXXX.
+bool isOwnTemporaryName(const std::string& n) {
+    static const std::string kMark = ".tmp-";
+    if (n.size() < 1 + 1 + kMark.size() + 6 || n[0] != '.') return false;
+    const size_t mark = n.size() - 6 - kMark.size();
+    if (n.compare(mark, kMark.size(), kMark) != 0) return false;
+    for (size_t i = n.size() - 6; i < n.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(n[i]))) return false;
+    return Files::validName(n.substr(1, mark - 1));
+}
+}  // namespace
+
+std::vector<std::string> Files::removeStaleTemporaries() const {
+    std::vector<std::string> removed;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(documentsDir(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string n = it->path().filename().string();
+        if (!isOwnTemporaryName(n)) continue;
+        struct stat st {};
+        if (::lstat(fullPath(n).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(fullPath(n).c_str()) == 0) removed.push_back(n);
+    }
+    return removed;
+}
+
+FolderLock::Outcome FolderLock::take(const std::string& dir, std::unique_ptr<FolderLock>& out,
+                                     std::string* why) {
+    auto fail = [&](const std::string& what) {
+        if (why) *why = what;
+        return Outcome::Failed;
+    };
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return fail("cannot create " + dir + ": " + ec.message());
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return fail("cannot open " + dir + ": " + errnoText(errno));
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        const int e = errno;
+        ::close(fd);
+        if (e == EWOULDBLOCK) return Outcome::HeldElsewhere;
+        return fail("cannot lock " + dir + ": " + errnoText(e));
+    }
+    out.reset(new FolderLock(fd));
+    return Outcome::Taken;
+}
+
+FolderLock::~FolderLock() { ::close(fd_); }
 
 bool Files::remove(const std::string& name) const {
     if (!validName(name)) return false;

@@ -69,6 +69,15 @@ std::unique_ptr<Shell> boot(eng::Engine& e) {
 
     // 3. The store and the panel's handle (the panel itself is built by the first view).
     S.birdBox = std::make_unique<BirdBox>(e.files());
+    // The player hears of a failed save once per run (the reason is in the log); later saves try
+    // again, and the old file stays as it was.
+    S.birdBox->setFirstWriteFailureHandler(S.guard([&S](const std::string&) {
+        S.E.alerts().show({"セーブできませんでした",
+                           "記録を保存できませんでした。\n空き容量と保存先を確かめてください。\n"
+                           "このあとも移動のたびに保存を試みます。",
+                           {"OK"},
+                           [](int) {}});
+    }));
     S.itemPanelHandler = getItemPanelGroup(S);
 
     // 4. The message strip and the item text.

@@ -39,4 +39,27 @@ timeout 120 "$bin" --headless --assets "$content" --save-dir "$work/save" --scri
 rc=$?
 [ "$rc" = 2 ] || fail "unwritable screenshot: exit $rc"
 grep -q '^script line 1: screenshot' "$work/err" || fail "unwritable screenshot: $(cat "$work/err")"
+
+# Only a regular file is a screenshot's place: a FIFO is refused at once instead of hanging.
+mkfifo "$work/fifo"
+printf 'screenshot %s\n' "$work/fifo" >"$work/script.txt"
+timeout 60 "$bin" --headless --assets "$content" --save-dir "$work/save" --script "$work/script.txt" 2>"$work/err"
+rc=$?
+[ "$rc" = 2 ] || fail "screenshot to a FIFO: exit $rc"
+grep -q 'not a regular file' "$work/err" || fail "screenshot to a FIFO: $(cat "$work/err")"
+
+# A full disk (here: a limit on the size of files written) is a failure, and leaves no torn PNG.
+shot="$work/full.png"
+printf 'wait 3000\nscreenshot %s\n' "$shot" >"$work/script.txt"
+(
+    ulimit -f 16
+    trap '' XFSZ
+    exec timeout 120 "$bin" --headless --assets "$content" --save-dir "$work/save" --script "$work/script.txt" \
+        2>"$work/err"
+)
+rc=$?
+[ "$rc" = 1 ] || fail "screenshot on a full disk: exit $rc: $(cat "$work/err")"
+grep -q '^script line 2: .*screenshot' "$work/err" || fail "screenshot on a full disk: $(cat "$work/err")"
+[ -e "$shot" ] && fail "screenshot on a full disk: a torn file was left"
+ls -a "$work" | grep -q 'tmp-' && fail "screenshot on a full disk: a temporary file was left"
 echo ok

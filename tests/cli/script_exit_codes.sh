@@ -63,6 +63,11 @@ grep -q -- '--bogus' "$work/err" || fail "unknown option: not named"
 timeout 60 "$bin" --headless --script "$work/no-such-script" --save-dir "$work/save" >/dev/null 2>"$work/err"
 rc=$?
 [ "$rc" = 2 ] || fail "missing script file: exit $rc"
+mkdir -p "$work/a-directory"
+timeout 60 "$bin" --headless --script "$work/a-directory" --save-dir "$work/save" >/dev/null 2>"$work/err"
+rc=$?
+[ "$rc" = 2 ] || fail "script that is a directory: exit $rc"
+grep -q "a-directory" "$work/err" || fail "script that is a directory: not named: $(cat "$work/err")"
 for bad in "--window 12" "--window axb" "--seed -1" "--seed x"; do
     # shellcheck disable=SC2086
     timeout 60 "$bin" --headless $bad >/dev/null 2>&1

@@ -1,16 +1,19 @@
 // Documents directory, atomic whole writes, reading and moving damaged files aside.
+#include <fcntl.h>
 #include <gtest/gtest.h>
-
-#include <iostream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
+#include "engine/backend.h"
 #include "engine/system.h"
 #include "support/harness.h"
 
@@ -185,6 +188,57 @@ TEST_F(FilesTest, RemoveReportsWhetherTheFileIsGone) {
     EXPECT_TRUE(f.remove("x"));
     EXPECT_FALSE(f.exists("x"));
     EXPECT_TRUE(f.remove("x"));
+}
+
+// The window build hands links to xdg-open. Here a stand-in opener records the descriptors it got
+// and its process id, then stays running: closing the window must not wait for it, and it must
+// have inherited nothing of the game's open files.
+TEST_F(FilesTest, ALinkOpenerInheritsNoFilesAndQuittingDoesNotWaitForIt) {
+    EnvGuard path("PATH"), video("SDL_VIDEODRIVER"), audio("SDL_AUDIODRIVER");
+    const std::string bin = dir + "/bin";
+    fs::create_directories(bin);
+    {
+        std::ofstream o(bin + "/xdg-open");
+        o << "#!/bin/sh\nls /proc/$$/fd > \"" << dir << "/fds.tmp\"\n"
+          << "mv \"" << dir << "/fds.tmp\" \"" << dir << "/fds\"\n"
+          << "echo $$ > \"" << dir << "/pid.tmp\"; mv \"" << dir << "/pid.tmp\" \"" << dir << "/pid\"\n"
+          << "exec sleep 20\n";
+    }
+    fs::permissions(bin + "/xdg-open", fs::perms::owner_all);
+    ::setenv("PATH", (bin + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")).c_str(), 1);
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    // A file the way a library opens it, without close-on-exec (as a font file is).
+    const int opened = ::open((dir + "/font.ttf").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(opened, 0);
+    const int leaky = ::dup2(opened, 200);  // a number no shell uses for itself
+    ::close(opened);
+    ASSERT_EQ(leaky, 200);
+    {
+        auto b = eng::makeSdlBackend(eng::BackendOptions{});
+        if (!b) {
+            ::close(leaky);
+            GTEST_SKIP() << "no SDL video driver \"dummy\"";
+        }
+        b->openURL("https://example.org/");
+    }  // the window closes here
+    ::close(leaky);
+    for (int i = 0; i < 200 && !fs::exists(dir + "/pid"); ++i) ::usleep(50'000);
+    ASSERT_TRUE(fs::exists(dir + "/pid")) << "the opener did not run";
+    pid_t pid = 0;
+    std::ifstream(dir + "/pid") >> pid;
+    ASSERT_GT(pid, 0);
+    // Still running: closing the window did not wait for it to end.
+    EXPECT_EQ(::kill(pid, 0), 0) << "the window waited for the opener to end";
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+
+    std::ifstream fds(dir + "/fds");
+    std::vector<std::string> got;
+    for (std::string n; fds >> n;) got.push_back(n);
+    EXPECT_EQ(std::count(got.begin(), got.end(), std::to_string(leaky)), 0)
+        << "the opener inherited the descriptor " << leaky;
 }
 
 }  // namespace

@@ -231,4 +231,21 @@ TEST(Script, HarnessNamesTheLineAndKeepsCounting) {
     }
 }
 
+// Input echoed in a message is cut to a readable length, whatever the script holds.
+TEST(Script, EchoedInputIsCutToAReadableLength) {
+    test::Harness h(test::HarnessOptions().noBoot());
+    const std::string big(1 << 20, '7');
+    const std::string word(1 << 20, 'x');
+    const std::string lines[] = {"tap " + big + "x 10", "wait 1" + big + "e" + big,
+                                 "alert " + big,        word,
+                                 "key back " + word,    "webrequest " + word + " http://example.org/",
+                                 "wait -" + big};
+    for (const auto& line : lines) {
+        ScriptRun r = runOn(h, line + "\n");
+        EXPECT_EQ(r.rc, 2) << line.substr(0, 20);
+        EXPECT_LT(r.err.size(), 300u) << line.substr(0, 20) << ": " << r.err.substr(0, 200);
+        EXPECT_NE(r.err.find("..."), std::string::npos) << r.err.substr(0, 200);
+    }
+}
+
 }  // namespace

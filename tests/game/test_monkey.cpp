@@ -58,7 +58,8 @@ struct Monkey {
         return s.str();
     }
 
-    // One event: a few script lines.
+    // One event: a few script lines. Every random draw is a statement of its own: the order of
+    // the operands of one expression differs between compilers, and a seed must replay anywhere.
     std::string next(const eng::AlertSpec* alert) {
         if (alert) {
             int n = static_cast<int>(alert->buttons.size());
@@ -67,25 +68,44 @@ struct Monkey {
             return "alert " + std::to_string(1 + pick(std::max(n, 1)));
         }
         switch (pick(20)) {
-            case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7:
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+            case 5:
+            case 6:
+            case 7:
                 return "tap " + point();
             case 8: {  // a double tap
-                std::string p = point();
-                return "tap " + p + "\nwait " + std::to_string(pick(200)) + "\ntap " + p;
+                const std::string p = point();
+                const int pause = pick(200);
+                return "tap " + p + "\nwait " + std::to_string(pause) + "\ntap " + p;
             }
             case 9: {  // a short drag
                 std::string s = "down " + point();
-                for (int i = 0, n = 1 + pick(4); i < n; ++i) s += "\nwait " + std::to_string(pick(100)) + "\nmove " + point();
-                return s + "\n" + (pick(8) == 0 ? std::string("cancel") : "up " + point());
+                for (int i = 0, n = 1 + pick(4); i < n; ++i) {
+                    const int pause = pick(100);
+                    const std::string to = point();
+                    s += "\nwait " + std::to_string(pause) + "\nmove " + to;
+                }
+                if (pick(8) == 0) return s + "\ncancel";
+                const std::string to = point();
+                return s + "\nup " + to;
             }
-            case 10: case 11: case 12:
+            case 10:
+            case 11:
+            case 12:
                 return "wait " + std::to_string(pick(1501));
             case 13:
                 return "key back down\nkey back up";
             case 14:
                 return "tap 452 92";  // the menu button
-            case 15:
-                return "tap " + std::to_string(424 + pick(55)) + " " + std::to_string(115 + pick(155));  // menu column
+            case 15: {                // the menu column
+                const int x = 424 + pick(55);
+                const int y = 115 + pick(155);
+                return "tap " + std::to_string(x) + " " + std::to_string(y);
+            }
             case 16:
                 return "tap 27 292";  // the panel button
             case 17:
@@ -116,8 +136,8 @@ TEST_P(MonkeyTest, SurvivesAndKeepsTheRecordSound) {
     std::string saveDir = test::makeTempDir("kormath-monkey-");
     Monkey m(s.seed);
     auto fail = [&](const std::string& why, int i) {
-        FAIL() << "seed " << s.seed << ", event " << i << ": " << why << "\n--- script to reproduce (with --seed "
-               << s.seed << ") ---\n"
+        FAIL() << "seed " << s.seed << ", event " << i << " of " << events << ": " << why
+               << "\n--- script to reproduce (with --seed " << s.seed << ") ---\n"
                << m.script.str();
     };
 
@@ -163,7 +183,8 @@ TEST_P(MonkeyTest, SurvivesAndKeepsTheRecordSound) {
     // Leave play through the menu's return to the title, which saves; the file must then hold the
     // live record exactly.
     last = h->run("wait 1500\ndump");
-    for (int tries = 0; tries < 5 && !last["alert"].is_null(); ++tries) last = h->run("alert 2\nwait 100\ndump");
+    for (int tries = 0; tries < 5 && !last["alert"].is_null(); ++tries)
+        last = h->run("alert 2\nwait 100\ndump");
     if (!last["record"].is_null() && last["scene"] != "Opening") {
         json live = last["record"];
         json d = h->run("key back up\nwait 1500\ntap 452 92\nwait 300\ntap 451 142\nwait 100\ndump");
@@ -180,8 +201,8 @@ TEST_P(MonkeyTest, SurvivesAndKeepsTheRecordSound) {
     EXPECT_EQ(kormath_test::recordProblem(*saved), "");
     std::string visited;
     for (const auto& n : scenes) visited += " " + n;
-    std::cout << "seed " << s.seed << ": " << events << " events, " << relaunches << " relaunches, scenes:" << visited
-              << "\n";
+    std::cout << "seed " << s.seed << ": " << events << " events, " << relaunches
+              << " relaunches, scenes:" << visited << "\n";
     RecordProperty("relaunches", relaunches);
     h.reset();
     std::error_code ec;
@@ -191,5 +212,20 @@ TEST_P(MonkeyTest, SurvivesAndKeepsTheRecordSound) {
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTest,
                          ::testing::Values(Seed{1, 20000}, Seed{2, 20000}, Seed{3, 20000}, Seed{4, 20000}),
                          [](const auto& info) { return "seed" + std::to_string(info.param.seed); });
+
+// A seed must give the same events under every compiler, so that a seed failing in the sanitizer
+// build (clang) replays in the normal build (gcc). The digest is of the first events of one seed.
+TEST(MonkeyReplay, ASeedGivesTheSameEventsUnderEveryCompiler) {
+    Monkey m(7);
+    m.targets = {{100, 100}, {240, 160}, {452, 92}};
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    std::string first;
+    for (int i = 0; i < 3000; ++i) {
+        std::string ev = m.next(nullptr);
+        if (i < 40) first += ev + "\n";
+        for (unsigned char c : ev + "\n") h = (h ^ c) * 1099511628211ull;
+    }
+    EXPECT_EQ(h, 12914121739280310071ull) << "first events:\n" << first;
+}
 
 }  // namespace

@@ -193,4 +193,25 @@ INSTANTIATE_TEST_SUITE_P(
                 13}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// A list over the size or nesting limits is refused whole, with a warning, before it is parsed.
+TEST(OtherAppsLimits, ListsOverTheLimitsAreRefused) {
+    const std::string entry = R"({"icon":"i.png","caption":"c","id":"a1"})";
+    struct Case {
+        const char* label;
+        std::string text;
+        size_t icons;
+    };
+    const Case cases[] = {
+        {"nested 80000 deep",
+         "[" + entry + ",{\"x\":" + std::string(80000, '[') + std::string(80000, ']') + "}]", 0},
+        {"over 1 MB", "[" + entry + ",{\"x\":\"" + std::string(2 << 20, 'a') + "\"}]", 0},
+        {"nested 40 deep", "[" + entry + ",{\"x\":" + std::string(40, '[') + std::string(40, ']') + "}]", 1},
+    };
+    for (const auto& c : cases) {
+        ContentDir dir(c.text);
+        test::Harness h(with(dir));
+        EXPECT_EQ(game::loadOtherApps(h.shell()).size(), c.icons) << c.label;
+    }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/data/initSaveDataT.h"
+#include "game/settings.h"
 #include "game/shell.h"
 #include "support/harness.h"
 
@@ -266,6 +267,30 @@ TEST(Title, MoreAppsOpensThePromotionPageFromTheSettings) {
     {
         test::Harness h({.contentDir = content});
         EXPECT_EQ(h.shell().settings.promotionUrl, "");
+    }
+    fs::remove_all(content);
+}
+
+// Settings over the size or nesting limits are refused whole, with a warning: no addresses.
+TEST(Title, SettingsOverTheLimitsGiveNoAddresses) {
+    const std::string content = test::makeTempDir("kormath-content-");
+    const std::string url = R"("promotionUrl": "https://apps.example.org/promo")";
+    struct Case {
+        const char* label;
+        std::string text;
+        bool read;
+    };
+    const Case cases[] = {
+        {"nested 80000 deep",
+         "{" + url + ", \"x\": " + std::string(80000, '[') + std::string(80000, ']') + "}", false},
+        {"over 1 MB", "{" + url + ", \"x\": \"" + std::string(2 << 20, 'a') + "\"}", false},
+        {"within the limits", "{" + url + ", \"x\": " + std::string(20, '[') + std::string(20, ']') + "}",
+         true},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(fs::path(content) / "settings.json", std::ios::trunc) << c.text;
+        auto s = game::Settings::load((fs::path(content) / "settings.json").string());
+        EXPECT_EQ(s.promotionUrl, c.read ? "https://apps.example.org/promo" : "") << c.label;
     }
     fs::remove_all(content);
 }

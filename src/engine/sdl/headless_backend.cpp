@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "engine/engine.h"
+#include "engine/sdl/png_file.h"
 #include "engine/sdl/render_backend.h"
 
 namespace eng {
@@ -37,11 +38,7 @@ public:
     bool screenshot(const std::string& pngPath) override {
         if (!surface_ || !sdl_) return false;
         render();
-        if (IMG_SavePNG(surface_, pngPath.c_str()) != 0) {
-            logError("cannot write the screenshot " + pngPath + ": " + IMG_GetError());
-            return false;
-        }
-        return true;
+        return sdl::writePngFile(surface_, pngPath);
     }
     int windowWidth() const override { return w_; }
     int windowHeight() const override { return h_; }

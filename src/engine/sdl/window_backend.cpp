@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/sdl/png_file.h"
 #include "engine/sdl/render_backend.h"
 #include "engine/sdl/sound_decoder.h"
 
@@ -57,7 +58,7 @@ public:
         if (audioSub_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         releaseRenderer();
         if (window_) SDL_DestroyWindow(window_);
-        reapChildren(true);
+        reapChildren();  // quitting never waits for an opener that is still running
         if (videoOk_) SDL_Quit();
     }
 
@@ -104,10 +105,15 @@ public:
 
     // System.
     void openURL(const std::string& url) override {
-        reapChildren(false);
+        reapChildren();
         pid_t pid = 0;
         std::vector<char*> argv{const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
-        int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ);
+        // The opener gets standard input, output and error and nothing else of ours.
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addclosefrom_np(&fa, 3);
+        int rc = posix_spawnp(&pid, "xdg-open", &fa, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&fa);
         if (rc != 0) {
             logWarn("cannot hand " + url + " to xdg-open: " + std::strerror(rc));
             return;
@@ -149,10 +155,11 @@ private:
         if (!decoder_) return;
         for (const auto& msg : decoder_->takeFailures()) logWarn(msg);
     }
-    void reapChildren(bool all) {
+    // Collects the openers that have ended, without waiting for the others.
+    void reapChildren() {
         for (auto it = children_.begin(); it != children_.end();) {
             int status = 0;
-            pid_t r = waitpid(*it, &status, all ? 0 : WNOHANG);
+            pid_t r = waitpid(*it, &status, WNOHANG);
             if (r == *it || r < 0) {
                 if (r == *it && WIFEXITED(status) && WEXITSTATUS(status) != 0)
                     logWarn("xdg-open ended with status " + std::to_string(WEXITSTATUS(status)));
@@ -214,8 +221,8 @@ bool WindowBackend::screenshot(const std::string& pngPath) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
     bool ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
-              IMG_SavePNG(s, pngPath.c_str()) == 0;
-    if (!ok) logError("cannot write the screenshot " + pngPath + ": " + SDL_GetError());
+              sdl::writePngFile(s, pngPath);
+    if (!ok) logError("cannot write the screenshot " + pngPath);
     SDL_FreeSurface(s);
     SDL_RenderPresent(sdl_);
     return ok;
@@ -223,6 +230,7 @@ bool WindowBackend::screenshot(const std::string& pngPath) {
 
 bool WindowBackend::pumpEvents() {
     reportDecodeFailures();
+    reapChildren();
     SDL_Event ev;
     bool open = true;
     while (SDL_PollEvent(&ev)) {

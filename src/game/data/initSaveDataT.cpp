@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/jsonFile.h"
 #include "game/data/names.h"
 #include "game/lib/birdBox.h"
 
@@ -48,23 +49,21 @@ namespace {
 
 bool isEmptyRecord(const Json& j) { return (j.is_object() || j.is_array()) && j.empty(); }
 
-// A record file that exists but cannot be read as JSON (or is no regular file) is kept aside under
-// a new name before the initial records replace it.
+// A record file that exists but cannot be read as JSON (or is no regular file, or is over the size
+// or nesting limits) is kept aside under a new name before the initial records replace it.
 void keepAsideIfUnreadable(eng::Files& files, const std::string& name, bool mustBeObject) {
     if (!files.exists(name)) return;
     std::string why;
     if (!files.isRegularFile(name)) {
         why = "is not a regular file";
-    } else if (auto text = files.readWhole(name); !text) {
-        why = "cannot be read";
+    } else if (auto text = files.readWhole(name, &why); !text) {
+        // why says it
+    } else if (auto j = eng::parseJsonLimited(*text, &why); !j) {
+        // why says it
+    } else if (mustBeObject && !j->is_object() && !isEmptyRecord(*j)) {
+        why = "does not hold a record";
     } else {
-        Json j = Json::parse(*text, nullptr, false);
-        if (j.is_discarded())
-            why = "is not valid JSON";
-        else if (mustBeObject && !j.is_object() && !isEmptyRecord(j))
-            why = "does not hold a record";
-        else
-            return;
+        return;
     }
     std::string aside = files.moveAside(name);
     if (!aside.empty())
@@ -73,12 +72,15 @@ void keepAsideIfUnreadable(eng::Files& files, const std::string& name, bool must
         eng::logWarn("save record " + name + " " + why + " and could not be moved aside");
 }
 
+enum class Kept { NothingToKeep, Copied, CopyFailed };
+
 // When a marker record is lost, start-up writes every record afresh. A game in progress is copied
 // beside it first ("kormathData.replaced-<time>"), so the progress is never lost without a trace.
-void keepProgressAside(eng::Files& files, const std::optional<Json>& stage) {
-    if (!stage || !stage->is_object() || stage->empty() || *stage == initialKormathData()) return;
+Kept keepProgressAside(eng::Files& files, const std::optional<Json>& stage) {
+    if (!stage || !stage->is_object() || stage->empty() || *stage == initialKormathData())
+        return Kept::NothingToKeep;
     auto text = files.readWhole("kormathData");
-    if (!text) return;
+    if (!text) return Kept::CopyFailed;
     char stamp[32];
     std::time_t t = std::time(nullptr);
     std::tm tm{};
@@ -88,16 +90,21 @@ void keepProgressAside(eng::Files& files, const std::optional<Json>& stage) {
         std::string copy =
             std::string("kormathData.replaced-") + stamp + (n > 1 ? "-" + std::to_string(n) : "");
         if (files.exists(copy)) continue;
-        if (files.writeWhole(copy, *text))
-            eng::logWarn("save records incomplete; the game in progress was kept as " + copy +
-                         " before starting afresh");
-        return;
+        if (!files.writeWhole(copy, *text)) return Kept::CopyFailed;
+        eng::logWarn("save records incomplete; the game in progress was kept as " + copy +
+                     " before starting afresh");
+        return Kept::Copied;
     }
+    return Kept::CopyFailed;
 }
 
 }  // namespace
 
 void ensureSaveRecords(BirdBox& b) {
+    // What a save cut short left behind (the folder is ours alone while the game runs).
+    for (const auto& n : b.files().removeStaleTemporaries())
+        eng::logWarn("removed " + n + ", left by a save that was cut short");
+
     keepAsideIfUnreadable(b.files(), "isFirstAccess", false);
     keepAsideIfUnreadable(b.files(), "gameSelect", false);
     keepAsideIfUnreadable(b.files(), "kormathData", true);
@@ -106,7 +113,16 @@ void ensureSaveRecords(BirdBox& b) {
     auto select = b.getValue("gameSelect");
     auto stage = b.getValue("kormathData");
     if (!first || !select || !stage || isEmptyRecord(*select) || isEmptyRecord(*stage)) {
-        keepProgressAside(b.files(), stage);
+        if (keepProgressAside(b.files(), stage) == Kept::CopyFailed) {
+            // Without a copy the game in progress is not replaced: only the marker records are
+            // written, and the next launch continues the game.
+            eng::logWarn(
+                "save records incomplete, but the game in progress in kormathData could not be "
+                "copied aside; it is kept as it is");
+            b.setFile("isFirstAccess", Json::object());
+            b.setFile("gameSelect", initialGameSelect());
+            return;
+        }
         init(b);
     }
 }

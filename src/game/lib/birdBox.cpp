@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/jsonFile.h"
 
 namespace game {
 
@@ -88,11 +89,10 @@ std::string argText(const Json* v) {
 
 std::optional<Json> readRecord(eng::Files& files, const std::string& name) {
     if (!files.isRegularFile(name)) return std::nullopt;
-    auto text = files.readWhole(name);
+    std::string why;
+    auto text = files.readWhole(name, &why);
     if (!text) return std::nullopt;
-    Json j = Json::parse(*text, nullptr, false);
-    if (j.is_discarded()) return std::nullopt;
-    return j;
+    return eng::parseJsonLimited(*text, &why);
 }
 
 }  // namespace
@@ -100,8 +100,13 @@ std::optional<Json> readRecord(eng::Files& files, const std::string& name) {
 void BirdBox::setFile(const std::string* fileName, const Json* record) {
     if (!fileName || !record) throw BirdBoxError("birdBox: No Parameter!!");
     if (!isTable(*record)) throw BirdBoxError("birdBox: Parameter is no Table data!!");
-    if (!files_.writeWhole(*fileName, dumpJson(*record)))
+    if (!files_.writeWhole(*fileName, dumpJson(*record))) {
         eng::logError("birdBox: the record " + *fileName + " could not be written; the old file is kept");
+        if (!writeFailed_ && onFirstWriteFailure_) {
+            writeFailed_ = true;
+            onFirstWriteFailure_(*fileName);
+        }
+    }
 }
 
 void BirdBox::save(const std::string* fileName, const std::string* keyPath, const Json* value) {

@@ -1,9 +1,8 @@
 #include "game/lib/otherAppGroupManager.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/jsonFile.h"
 #include "game/lib/pekeButton.h"
 #include "game/shell.h"
 
@@ -21,14 +20,14 @@ constexpr double kIcon = 40;
 std::vector<OtherAppEntry> loadOtherApps(Shell& S) {
     std::vector<OtherAppEntry> out;
     const std::string path = S.E.assetPath("otherApps.json");
-    std::ifstream in(path);
-    if (!in) {
-        S.E.warnOnce("other-apps list not found: " + path);
+    std::string why;
+    auto list = eng::readJsonFile(path, &why);
+    if (!list) {
+        S.E.warnOnce(why == "does not exist" ? "other-apps list not found: " + path
+                                             : "other-apps list " + path + " " + why);
         return out;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+    const nlohmann::json& j = *list;
     if (!j.is_array()) {
         S.E.warnOnce("other-apps list is not a JSON array: " + path);
         return out;
