@@ -13,13 +13,13 @@ protected:
     // Unlocks the last door and taps it; stops right after the tap.
     void openTheLastDoor(const std::string& isSE = "on") {
         startGame(holding({34}, [](json& r) { r["item_last_key"] = 1; }));
-        tap(kToDoor);
+        tapOn("door");
         select(34);
-        tap(kDoor);
+        tapOn("door");
         ASSERT_EQ(field("last_door"), 1);
         h->shell().isSE = isSE;
         sounds.clear();
-        tap(kDoor, 0);
+        tapOn("door", 0);
     }
     void reachTheEnding(const std::string& isSE = "on") {
         openTheLastDoor(isSE);
@@ -46,7 +46,7 @@ TEST_F(Ending, DoorCutSceneLeadsToTheEnding) {
     EXPECT_EQ(channelsOf("test_open.wav"), std::vector<int>{12});
     EXPECT_TRUE(shows("main_a_door_open1.jpg"));
     EXPECT_FALSE(shows("main_a_door_open.jpg"));
-    tap(kDoor, 0);  // the door no longer answers
+    tapOn("door", 0);  // the door no longer answers
     wait(1300);
     EXPECT_TRUE(shows("main_a_door_open.jpg"));
     EXPECT_EQ(scene(), "main_a_door");
@@ -69,7 +69,7 @@ TEST_F(Ending, EndingPlaysItsMusicAndReturnsToANewGame) {
     EXPECT_EQ(music[0]["channel"], 31);
     EXPECT_EQ(music[0]["loops"], -1);
 
-    tap(kEndMenu, 100);
+    tapOn("menuButton", 100);
     EXPECT_EQ(last["alert"], nullptr) << "no button can be pressed during the first five seconds";
     wait(4000);
     EXPECT_TRUE(shows("img/cong_002.png"));
@@ -79,7 +79,7 @@ TEST_F(Ending, EndingPlaysItsMusicAndReturnsToANewGame) {
                           "img/menu/goal.png", "img/moreApp_15052.png"})
         EXPECT_NEAR(alphaOf(b), 1.0, 1e-6) << b;
 
-    tap(kEndMenu);
+    tapOn("menuButton");
     ASSERT_TRUE(last["alert"].is_object());
     EXPECT_EQ(last["alert"]["title"], "");
     EXPECT_EQ(last["alert"]["message"], "MENUに戻りますか？");
@@ -88,7 +88,7 @@ TEST_F(Ending, EndingPlaysItsMusicAndReturnsToANewGame) {
     EXPECT_EQ(scene(), "end");
     EXPECT_TRUE(last["stopped"].empty());
 
-    tap(kEndMenu, 0);
+    tapOn("menuButton", 0);
     run("alert 1\nwait 1000");
     // On the way to the title the buttons offer nothing more.
     for (P b : {kEndMenu, kEndExit, kEndReview}) {
@@ -120,18 +120,18 @@ TEST_F(Ending, EndingPlaysItsMusicAndReturnsToANewGame) {
     EXPECT_EQ(field("game_start"), 1);
     EXPECT_EQ(last["panel"]["held"], json::array());
     wait(2700);
-    tap(kToDoor);
+    tapOn("door");
     EXPECT_EQ(scene(), "main_a_door");
-    tap(kBackArrow);
+    tapOn("arrowBackButton");
     EXPECT_FALSE(anyCrickets());
 }
 
 TEST_F(Ending, WithSoundEffectsOffTheEndingIsSilent) {
     reachTheEnding("off");
     wait(6000);
-    tap(kEndReview);
+    tapOn("reviewButton");
     run("alert 2\nwait 100");
-    tap(kEndMenu);
+    tapOn("menuButton");
     run("alert 1\nwait 2100");
     ASSERT_EQ(scene(), "Opening");
     for (const auto& s : sounds) ADD_FAILURE() << "played " << s.dump();
@@ -143,7 +143,7 @@ TEST_F(Ending, ReviewOtherAppsMoreAppsAndExit) {
     const std::string review =
         "脱出成功おめでとうございます！\n楽しんで頂けましたらとても嬉しく思います。\n"
         "よろしければ、マーケットで評価やコメントを\n頂けると大変励みになります。\nお疲れ様でした！";
-    tap(kEndReview);
+    tapOn("reviewButton");
     ASSERT_TRUE(last["alert"].is_object());
     EXPECT_EQ(last["alert"]["title"], "thank you for playing!");
     EXPECT_EQ(last["alert"]["message"], review);
@@ -151,11 +151,11 @@ TEST_F(Ending, ReviewOtherAppsMoreAppsAndExit) {
     run("alert 2\nwait 100");
     EXPECT_EQ(scene(), "end");
     EXPECT_TRUE(last["opened"].empty()) << "また今度 leaves the ending as it was";
-    tap(kEndReview);
+    tapOn("reviewButton");
     run("alert 1\nwait 100");
     EXPECT_EQ(last["opened"], json::array({"market://details?id=" + h->shell().settings.packageId}));
 
-    tap(kEndMoreApps);
+    tapOn("moreAppButton");
     const auto& st = h->shell().settings;
     if (st.promotionUrl.empty())
         EXPECT_TRUE(last["opened"].empty());
@@ -163,7 +163,7 @@ TEST_F(Ending, ReviewOtherAppsMoreAppsAndExit) {
         EXPECT_EQ(last["opened"], json::array({st.promotionUrl + "?pcode=" + st.pcode}));
 
     const size_t before = last["objects"].size();
-    tap(kEndOtherApps, 500);
+    tapOn("otherAppButton", 500);
     EXPECT_GT(last["objects"].size(), before) << "the other-apps list opens over the ending";
     EXPECT_EQ(scene(), "end");
 
@@ -174,14 +174,14 @@ TEST_F(Ending, ReviewOtherAppsMoreAppsAndExit) {
 TEST_F(Ending, ExitAsksAndEndsTheAppKeepingTheDoorsSave) {
     reachTheEnding();
     wait(5700);
-    tap(kEndExit);
+    tapOn("exitButton");
     ASSERT_TRUE(last["alert"].is_object());
     EXPECT_EQ(last["alert"]["title"], "EXIT");
     EXPECT_EQ(last["alert"]["message"], "ゲームを終了します");
     EXPECT_EQ(last["alert"]["buttons"], json::array({"YES", "CANCEL"}));
     run("alert 2\nwait 100");
     EXPECT_FALSE(h->ended());
-    tap(kEndExit);
+    tapOn("exitButton");
     run("alert 1\nwait 100");
     EXPECT_TRUE(h->ended());
     EXPECT_EQ(saved()->value("game_start", 0), 1) << "ending the app here keeps the door's save";

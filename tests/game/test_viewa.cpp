@@ -13,11 +13,11 @@ TEST_F(ViewA, FreshGameTakesTheOilerFromTheSmallJar) {
     startGame();
     EXPECT_EQ(scene(), "main_a");
     EXPECT_EQ(field("game_start"), 1);
-    tap(kToMiniTubo);
+    tapOn("smallJar");
     ASSERT_EQ(scene(), "main_a_mini_tubo");
     EXPECT_TRUE(shows("item_oiler_gamen.jpg"));
 
-    tap(kOiler);
+    tapOn("oiler");
     EXPECT_TRUE(shows("img/tolvane/item_oiler.png")) << "the pick-up close-up shows the oiler";
     EXPECT_FALSE(shows("item_oiler_gamen.jpg"));
     EXPECT_EQ(channelsOf("item03.wav"), std::vector<int>{30});
@@ -28,15 +28,15 @@ TEST_F(ViewA, FreshGameTakesTheOilerFromTheSmallJar) {
 
     closePickUp();
     EXPECT_FALSE(shows("img/tolvane/item_oiler.png"));
-    tap(kBackArrow);
+    tapOn("arrowBackButton");
     ASSERT_EQ(scene(), "main_a");
     EXPECT_EQ(saved()->value("item_oiler", 0), 1) << "leaving the jar saved the record";
     EXPECT_EQ((*saved())["item"][2], 1);
 
     // Back in the jar, the oiler is gone and its spot does nothing.
-    tap(kToMiniTubo);
+    tapOn("smallJar");
     EXPECT_FALSE(shows("item_oiler_gamen.jpg"));
-    tap(kOiler);
+    tapOn("oiler");
     EXPECT_EQ(last["viewerItem"], 0);
     EXPECT_FALSE(shows("img/tolvane/item_oiler.png"));
     EXPECT_EQ(played("item03.wav").size(), 1u);
@@ -44,14 +44,14 @@ TEST_F(ViewA, FreshGameTakesTheOilerFromTheSmallJar) {
 
 TEST_F(ViewA, PouringWaterRaisesTheKnobWhileTouchesWait) {
     startGame(holding({5}));
-    tap(kToTubo);
+    tapOn("jar");
     tap({240, 60});
     ASSERT_EQ(scene(), "main_a_tubo_naka");
     EXPECT_FALSE(shows("main_a_tubo_naka_water.jpg"));
     EXPECT_FALSE(shows("main_a_tubo_naka_water3.jpg"));
 
     select(5);
-    tap(kJarInside);
+    tapOn("inside");
     EXPECT_EQ(channelsOf("tubo_water.wav"), std::vector<int>{1});
     EXPECT_EQ(field("tubo_water"), 1);
     EXPECT_EQ(item(5), 0);
@@ -59,15 +59,15 @@ TEST_F(ViewA, PouringWaterRaisesTheKnobWhileTouchesWait) {
     EXPECT_EQ(last["panel"]["held"], json::array({4}));
 
     // While the water rises nothing reacts: the back arrow stays where it is.
-    tap(kBackArrow, 1400);
+    tapOn("arrowBackButton", 1400);
     EXPECT_EQ(scene(), "main_a_tubo_naka");
-    tap(kKnob, 900);
+    tapOn("knob", 900);
     EXPECT_EQ(item(6), 0) << "the knob cannot be taken before the water has risen";
     EXPECT_TRUE(shows("main_a_tubo_naka_water.jpg"));
 
     wait(800);  // about three seconds after pouring
     EXPECT_NEAR(alphaOf("main_a_tubo_naka_water3.jpg"), 1.0, 1e-6);
-    tap(kBackArrow);
+    tapOn("arrowBackButton");
     ASSERT_EQ(scene(), "main_a_tubo");
     EXPECT_EQ(saved()->value("tubo_water", 0), 1);
 
@@ -79,13 +79,13 @@ TEST_F(ViewA, PouringWaterRaisesTheKnobWhileTouchesWait) {
     tap({170, 60}, 300);  // the inside, away from the knob
     EXPECT_EQ(messageAlpha(), 0.0);
 
-    tap(kKnob);
+    tapOn("knob");
     EXPECT_TRUE(shows("img/tolvane/item_door_knob.png"));
     EXPECT_EQ(item(6), 1);
     EXPECT_EQ(field("item_door_knob"), 1);
     EXPECT_FALSE(shows("main_a_tubo_naka_water3.jpg"));
     closePickUp();
-    tap(kBackArrow);
+    tapOn("arrowBackButton");
     tap({240, 60});
     EXPECT_FALSE(shows("main_a_tubo_naka_water3.jpg")) << "the knob stays taken";
 }
@@ -102,10 +102,10 @@ class JarRefusal : public Play, public ::testing::WithParamInterface<RefusalCase
 TEST_P(JarRefusal, ShowsItsMessage) {
     const auto& c = GetParam();
     startGame(holding({2}));
-    tap(kToTubo);
+    tapOn("jar");
     tap({240, 60});
     if (c.selected) select(c.selected);
-    tap(kJarInside, 300);
+    tapOn("inside", 300);
     EXPECT_EQ(message(), c.message);
     EXPECT_NEAR(messageAlpha(), 0.6, 1e-6);
     auto zone = test::Harness::objectsWithText(last, c.message);
@@ -114,7 +114,7 @@ TEST_P(JarRefusal, ShowsItsMessage) {
     EXPECT_EQ(field("tubo_water"), 0);
     EXPECT_EQ(item(2), 1);
     // Leaving fades the message out.
-    tap(kBackArrow, 600);
+    tapOn("arrowBackButton", 600);
     EXPECT_EQ(messageAlpha(), 0.0);
 }
 
@@ -348,18 +348,18 @@ TEST_P(Opening, FromTheTitleTheRoomWaitsBeforeItIsPlayable) {
     EXPECT_NEAR(alphaOf("img/title_back_101.jpg"), 1 - 0.625 * 0.625, 0.06) << "the title still dissolves";
     EXPECT_FALSE(shows("img/arrowLeft.png"));
     EXPECT_FALSE(shows("img/panelButton_001_4848.png"));
-    tap(kToDoor, 100);
+    tapOn("door", 100);
     EXPECT_EQ(scene(), "main_a") << "the hotspots wait for 2600 ms";
     wait(1600);
     EXPECT_EQ(alphaOf("img/modoru_4848.png"), 1.0);
     EXPECT_NEAR(alphaOf("img/panelButton_001_4848.png"), 0.8, 1e-6);
     EXPECT_FALSE(shows("img/title_back_101.jpg"));
-    tap(kToDoor);
+    tapOn("door");
     EXPECT_EQ(scene(), "main_a_door");
     EXPECT_EQ(saved()->value("game_start", 0), 1) << "the first move saves the started game";
 
     // Back in the room from a close-up: no new panel, the menu button at once.
-    tap(kBackArrow, 0);
+    tapOn("arrowBackButton", 0);
     EXPECT_EQ(scene(), "main_a");
     EXPECT_EQ(alphaOf("img/modoru_4848.png"), 1.0);
     EXPECT_TRUE(shows("img/arrowLeft.png"));
@@ -377,7 +377,7 @@ TEST_F(ViewA, LeavingBeforeTheOpeningTimerFiresIsSafe) {
     run("wait 2100");
     tap(kStart, 1800);  // the arrows have begun to fade in; the hotspots are not on yet
     ASSERT_EQ(scene(), "main_a");
-    tap(kRightArrow);
+    tapOn("arrowRightButton");
     ASSERT_EQ(scene(), "main_b");
     wait(1500);  // the room's 2600 ms timer fires while the room is gone
     EXPECT_EQ(alphaOf("img/modoru_4848.png"), 1.0) << "the menu button still came back";

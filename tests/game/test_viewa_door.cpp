@@ -10,7 +10,7 @@ class Door : public Play {
 protected:
     void toDoor(std::vector<int> items) {
         startGame(holding(items, [](json& r) { r["item_last_key"] = 1; }));
-        tap(kToDoor);
+        tapOn("door");
         ASSERT_EQ(scene(), "main_a_door");
     }
 };
@@ -42,7 +42,7 @@ TEST_P(WrongKey, OnlyTellsWhenTheTouchEnds) {
     EXPECT_TRUE(played("door-close.wav").empty());
     EXPECT_EQ(field("last_door"), 0);
     EXPECT_EQ(item(GetParam()), 1);
-    tap(kBackArrow, 600);
+    tapOn("arrowBackButton", 600);
     EXPECT_EQ(messageAlpha(), 0.0) << "leaving the door fades the message out";
 }
 
@@ -64,15 +64,15 @@ TEST_F(Door, LastKeyUnlocksAtTouchDownAndTheDoorStaysUnlocked) {
     EXPECT_TRUE(played("door-close.wav").empty());
     EXPECT_TRUE(played("door_open.wav").empty());
 
-    tap(kBackArrow);
+    tapOn("arrowBackButton");
     EXPECT_EQ(saved()->value("last_door", 0), 1);
     EXPECT_EQ((*saved())["item"][33], 0);
-    tap(kToDoor);
+    tapOn("door");
     EXPECT_FALSE(shows("main_a_door_hiku.jpg")) << "the door shows closed";
     tap(kPanelButton, 600);
     EXPECT_EQ(last["panel"]["held"], json::array()) << "the key is gone";
 
-    tap(kDoor);
+    tapOn("door");
     EXPECT_EQ(channelsOf("door_open.wav"), std::vector<int>{11});
     EXPECT_TRUE(shows("main_a_door_hiku.jpg"));
     EXPECT_EQ(last["isBGM"], "off");

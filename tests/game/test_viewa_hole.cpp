@@ -10,7 +10,7 @@ constexpr P kBigArea{130, 60}, kDigSpot{215, 135}, kStick{150, 280}, kValve{240,
 
 TEST_F(Hole, StoneRattlesWithoutThePlate) {
     startGame(holding({8}));
-    tap(kToHole);
+    tapOn("hole");
     ASSERT_EQ(scene(), "main_a_hole");
     for (int i = 0; i < 7; ++i) {
         run("down 130 60\nwait 50");
@@ -24,7 +24,7 @@ TEST_F(Hole, StoneRattlesWithoutThePlate) {
 
 TEST_F(Hole, StoneClothDigAndPipeInOrder) {
     startGame(holding({8, 12, 23}));
-    tap(kToHole);
+    tapOn("hole");
     ASSERT_EQ(scene(), "main_a_hole");
 
     // Without the spoon the dig spot only tells, and the stone needs the plate first.
@@ -39,7 +39,7 @@ TEST_F(Hole, StoneClothDigAndPipeInOrder) {
     EXPECT_EQ(channelsOf("konojiji_k.wav"), std::vector<int>{1});
     EXPECT_EQ(field("main_a_stone"), 1);
     EXPECT_TRUE(shows("main_a_hole_anim_1.jpg"));
-    tap(kBackArrow, 1000);
+    tapOn("arrowBackButton", 1000);
     EXPECT_EQ(scene(), "main_a_hole") << "touches wait while the stone moves";
     EXPECT_TRUE(shows("main_a_hole_anim_2.jpg"));
     EXPECT_EQ(channelsOf("konojiji_k.wav"), (std::vector<int>{1, 2}));
@@ -51,7 +51,7 @@ TEST_F(Hole, StoneClothDigAndPipeInOrder) {
     EXPECT_EQ(item(8), 1) << "the plate stays in the panel";
 
     // The cloth lies over everything: any tap on the big area takes it.
-    tap(kDigSpot);
+    tapOn("buried");
     EXPECT_TRUE(shows("img/tolvane/item_cloth.png"));
     EXPECT_EQ(item(17), 1);
     EXPECT_EQ(field("item_nuno"), 1);
@@ -61,7 +61,7 @@ TEST_F(Hole, StoneClothDigAndPipeInOrder) {
 
     tap(kBigArea, 300);
     EXPECT_EQ(messageAlpha(), 0.0) << "the big area says nothing without the spoon";
-    tap(kDigSpot, 300);
+    tapOn("buried", 300);
     EXPECT_EQ(message(), "土の中に何か埋まっている・・・");
     EXPECT_NEAR(messageAlpha(), 0.6, 1e-6);
 
@@ -86,10 +86,10 @@ TEST_F(Hole, StoneClothDigAndPipeInOrder) {
     EXPECT_TRUE(shows("main_a_hole_pipe.jpg"));
 
     // The valve spot answers the handle alone until it is fitted.
-    tap(kValve);
+    tapOn("valve");
     EXPECT_EQ(last["alert"], nullptr);
     select(23);
-    tap(kValve);
+    tapOn("valve");
     EXPECT_EQ(channelsOf("valve_tukeru.wav"), std::vector<int>{1});
     EXPECT_TRUE(shows("main_a_hole_pipe_valve.jpg"));
     EXPECT_EQ(field("valve_tyakudatu"), 1);
@@ -97,7 +97,7 @@ TEST_F(Hole, StoneClothDigAndPipeInOrder) {
     EXPECT_EQ(last["panel"]["held"], json::array({8, 12, 17, 24}));
 
     // Back in the hole: dug out, the stick gone, the valve fitted.
-    tap(kBackArrow);
+    tapOn("arrowBackButton");
     ASSERT_EQ(scene(), "main_a_hole");
     EXPECT_TRUE(shows("main_a_hole_horu.jpg"));
     EXPECT_FALSE(shows("main_a_hole_horu_wood.jpg"));
@@ -107,11 +107,11 @@ TEST_F(Hole, StoneClothDigAndPipeInOrder) {
 
 TEST_F(Hole, ClothLeftBehindIsTakenOnTheNextVisit) {
     startGame(holding({12}, [](json& r) { r["main_a_stone"] = 1; }));
-    tap(kToHole);
+    tapOn("hole");
     EXPECT_TRUE(shows("main_a_hole_wood.jpg"));
     EXPECT_TRUE(shows("main_a_hole_nuno.jpg"));
     select(12);
-    tap(kDigSpot);
+    tapOn("buried");
     EXPECT_EQ(field("main_a_stone"), 1) << "the cloth takes the tap, not the dig spot";
     EXPECT_EQ(item(17), 1);
 }
@@ -149,12 +149,12 @@ TEST_P(Valve, NoChangesNothingAndYesTurnsTheSpringOffAndOnAgain) {
         r["valve_tyakudatu"] = 1;
         r["main_d_syarin"] = GetParam().syarin;
     }));
-    tap(kToHole);
+    tapOn("hole");
     tap(kBigArea);
     ASSERT_EQ(scene(), "main_a_hole_pipe");
     EXPECT_TRUE(shows("main_a_hole_pipe_valve.jpg"));
 
-    tap(kValve);
+    tapOn("valve");
     ASSERT_TRUE(last["alert"].is_object());
     EXPECT_EQ(last["alert"]["title"], "");
     EXPECT_EQ(last["alert"]["message"], "バルブを回しますか？");
@@ -173,7 +173,7 @@ TEST_P(Valve, NoChangesNothingAndYesTurnsTheSpringOffAndOnAgain) {
     };
     for (int visit = 0; visit < 2; ++visit) {
         SCOPED_TRACE(visit == 0 ? "turning off" : "turning on");
-        tap(kValve, 0);
+        tapOn("valve", 0);
         EXPECT_EQ(last["alert"]["message"], visit == 0 ? "バルブを回しますか？" : "バルブを戻しますか？");
         run("alert 1\nwait 100");
         EXPECT_EQ(field("valve"), visit == 0 ? 1 : 0);
@@ -209,7 +209,7 @@ TEST_P(Valve, NoChangesNothingAndYesTurnsTheSpringOffAndOnAgain) {
         EXPECT_TRUE(shows("main_a_hole_pipe_valve.jpg"));
 
         // Leave and come back for the second turn (the save holds the new state).
-        tap(kBackArrow);
+        tapOn("arrowBackButton");
         ASSERT_EQ(scene(), "main_a_hole");
         EXPECT_EQ(saved()->value("valve", -1), visit == 0 ? 1 : 0);
         tap(kBigArea);
@@ -234,12 +234,12 @@ TEST_P(ValveAgain, ControlsStayAwayDuringTheSecondTurn) {
         r["item_wood"] = 1;
         r["valve_tyakudatu"] = 1;
     }));
-    tap(kToHole);
+    tapOn("hole");
     tap(kBigArea);
     ASSERT_EQ(scene(), "main_a_hole_pipe");
-    tap(kValve, 0);
+    tapOn("valve", 0);
     run("alert 1\nwait " + std::to_string(GetParam()));
-    tap(kValve, 0);
+    tapOn("valve", 0);
     ASSERT_TRUE(last["alert"].is_object()) << "the valve answers once the spring fades";
     EXPECT_EQ(last["alert"]["message"], "バルブを戻しますか？");
     run("alert 1");

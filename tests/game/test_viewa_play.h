@@ -78,6 +78,17 @@ protected:
                    std::to_string(waitMs));
     }
     json wait(double ms) { return run("wait " + std::to_string(ms)); }
+    // Taps the middle of the current scene's control or picture of that name (shown or not).
+    json tapOn(const std::string& name, double waitMs = 100) {
+        eng::Scene* s = h->engine().scenes().current();
+        auto o = s ? s->view()->findByName(name) : eng::Handle<eng::DisplayObject>();
+        if (!o) {
+            ADD_FAILURE() << "no control named \"" << name << "\" in " << scene();
+            return last;
+        }
+        const eng::Rect r = o->contentBounds();
+        return tap({r.x + r.w / 2, r.y + r.h / 2}, waitMs);
+    }
 
     // Selects item n in the panel (opening the panel first when it is closed).
     void select(int n) {
