@@ -53,58 +53,37 @@ private:
     }
 
     // The handle turns twice, then the pipe shows for a moment the spring of view C running dry
-    // (off) or filling again (on); the controls come back 800 ms after the spring starts to fade.
+    // (off) or filling again (on) in four pictures, the cart in front; the controls come back 800 ms
+    // after the spring starts to fade.
     void turnValve(bool off) {
         valveSpot_.enabled(false);
         set(Field::valve, off ? 1 : 0);
+        Seq seq = cutScene();
+        for (int turn = 0; turn < 2; ++turn)
+            seq.wait(turn == 0 ? 300 : 0)
+                .hide(turned_)
+                .front(turned_)
+                .fade(turned_, 1, 500)
+                .sound(snd().valve_sound, 1)
+                .wait(500)
+                .hide(valve_)
+                .then([this, off, turn] {
+                    if (turn == 0 || !off) fade(valve_, 1, 500);
+                })
+                .wait(500);
         // Off: full, anim1, anim3, dry. On: the same backwards.
-        auto s = [this, off](int i) { return spring_[off ? i : 3 - i]; };
-        play(cutScene()
-                 .wait(300)
-                 .front(turned_)
-                 .fade(turned_, 1, 500)
-                 .sound(snd().valve_sound, 1)
+        auto spring = [this, off](int i) { return spring_[off ? i : 3 - i]; };
+        for (int i = 0; i < 4; ++i) {
+            if (i == 1) seq.hide(turned_).sound(snd().water_sound, 1).show(valve_);  // under the spring
+            if (i >= 2) seq.hide(spring(i - 2));
+            seq.front(spring(i)).fade(spring(i), 1, i == 0 ? 400 : 1200);
+            if (i == 0 && f(Field::main_d_syarin) == 2) seq.fade(cart_, 1, 400);
+            seq.front(cart_).wait(i == 3 ? 1600 : 1200);
+        }
+        play(seq.then([this] { valveSpot_.enabled(true); })
                  .wait(500)
-                 .hide(valve_)
-                 .fade(valve_, 1, 500)
-                 .wait(500)
-                 .hide(turned_)
-                 .fade(turned_, 1, 500)
-                 .sound(snd().valve_sound, 1)
-                 .wait(500)
-                 .hide(valve_)
-                 .then([this, off] {
-                     if (!off) fade(valve_, 1, 500);
-                 })
-                 .wait(500)
-                 .front(s(0))
-                 .fade(s(0), 1, 400)
-                 .then([this] {
-                     if (f(Field::main_d_syarin) == 2) fade(cart_, 1, 400);
-                 })
-                 .front(cart_)
-                 .wait(1200)
-                 .hide(turned_)
-                 .sound(snd().water_sound, 1)
-                 .front(s(1))
-                 .fade(s(1), 1, 1200)
-                 .show(valve_)  // underneath the spring, ready for when it fades out
-                 .front(cart_)
-                 .wait(1200)
-                 .hide(s(0))
-                 .front(s(2))
-                 .fade(s(2), 1, 1200)
-                 .front(cart_)
-                 .wait(1200)
-                 .hide(s(1))
-                 .front(s(3))
-                 .fade(s(3), 1, 1200)
-                 .front(cart_)
-                 .wait(1600)
-                 .then([this] { valveSpot_.enabled(true); })
-                 .wait(500)
-                 .fade(s(2), 0, 500)
-                 .fade(s(3), 0, 500)
+                 .fade(spring(2), 0, 500)
+                 .fade(spring(3), 0, 500)
                  .fade(cart_, 0, 500)
                  .wait(300));
     }
