@@ -4,9 +4,8 @@
 namespace viewa {
 namespace {
 
-constexpr P kDoor{160, 200};
-constexpr P kEndOtherApps{450, 230}, kEndExit{450, 290}, kEndMenu{450, 170}, kEndReview{170, 233.5},
-    kEndMoreApps{60, 233.5};
+// The ending's buttons that only fade in (tapped before they are usable, by place).
+constexpr P kEndExit{450, 290}, kEndMenu{450, 170}, kEndReview{170, 233.5};
 
 class Ending : public Play {
 protected:

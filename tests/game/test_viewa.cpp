@@ -7,7 +7,6 @@ namespace {
 
 using ViewA = Play;
 
-constexpr P kOiler{180, 130}, kJarInside{255, 140}, kKnob{250, 190};
 
 TEST_F(ViewA, FreshGameTakesTheOilerFromTheSmallJar) {
     startGame();

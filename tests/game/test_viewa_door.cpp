@@ -4,7 +4,6 @@
 namespace viewa {
 namespace {
 
-constexpr P kDoor{160, 200};
 
 class Door : public Play {
 protected:

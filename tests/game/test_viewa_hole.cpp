@@ -6,7 +6,7 @@ namespace {
 
 using Hole = Play;
 
-constexpr P kBigArea{130, 60}, kDigSpot{215, 135}, kStick{150, 280}, kValve{240, 155};
+constexpr P kBigArea{130, 60}, kStick{150, 280};
 
 TEST_F(Hole, StoneRattlesWithoutThePlate) {
     startGame(holding({8}));
