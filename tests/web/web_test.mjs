@@ -135,17 +135,24 @@ function toPage(x, y, vp = phone) {
 
 try {
   if (benchOnly) {
-    const times = [];
-    for (let i = 0; i < 3; i++) {
+    // Page load (navigation start) to the first frame (the game booted, its loading cover drawn)
+    // and to the first frame of the title (after the game's own half-second wait), five fresh
+    // profiles in a row.
+    const ready = [], title = [];
+    for (let i = 0; i < 5; i++) {
       const ctx = await browser.createBrowserContext();
       const page = await openPage(ctx, '?nosw');
       await until('the title', async () => (await scene(page)) === 'Opening', 30000);
-      const m = await page.evaluate(() => ({ first: Module.kb.marks.firstScene, nav: performance.timeOrigin }));
-      times.push(m.first);
+      const m = await page.evaluate(() => Module.kb.marks);
+      ready.push(m.ready);
+      title.push(m.firstScene);
       await ctx.close();
     }
-    times.sort((a, b) => a - b);
-    console.log(`web: page load to first title frame ${times.map((t) => t.toFixed(0)).join(' / ')} ms (median ${times[1].toFixed(0)} ms)`);
+    const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
+    console.log(`web: page load to first frame, median of 5: ${median(ready).toFixed(0)} ms ` +
+      `(${ready.map((t) => t.toFixed(0)).join(' ')})`);
+    console.log(`web: page load to first title frame, median of 5: ${median(title).toFixed(0)} ms ` +
+      `(${title.map((t) => t.toFixed(0)).join(' ')})`);
   } else {
     // ---- 1. As a player.
     {

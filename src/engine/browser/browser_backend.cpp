@@ -150,6 +150,12 @@ public:
         if (!engine_) return;
         updateLetterbox();
         build();
+        // The first frame of the first scene (the title), drawn or not: under the loading cover
+        // it may look the same as the frame before.
+        if (!firstSceneMarked_ && !engine_->scenes().currentName().empty()) {
+            firstSceneMarked_ = true;
+            kb_mark("firstScene");
+        }
         const bool repaint = kb_take_repaint() != 0;
         if (!repaint && cmds_ == drawn_ && strings_ == drawnStrings_ && outW_ == drawnW_ && outH_ == drawnH_)
             return;
@@ -159,10 +165,6 @@ public:
         drawnW_ = outW_;
         drawnH_ = outH_;
         ++framesDrawn_;
-        if (!firstSceneMarked_ && !engine_->scenes().currentName().empty()) {
-            firstSceneMarked_ = true;
-            kb_mark("firstScene");
-        }
     }
 
     bool screenshot(const std::string& pngPath) override {
