@@ -168,6 +168,10 @@ try {
       const marks = await page.evaluate(() => Module.kb.marks);
       console.log(`     page load to first title frame: ${marks.firstScene.toFixed(0)} ms`);
 
+      const quiet = await page.evaluate(() => Module.kb.audioStatus());
+      // (Headless Chromium lets audio run before any gesture, so the wait for the first touch
+      // shows only in a real browser.)
+      check(quiet.decoded > 0, `the sounds are decoded by the browser (${JSON.stringify(quiet)})`);
       const [sx, sy] = toPage(55, 233.5);
       await page.touchscreen.tap(sx, sy);
       await until('view A', async () => (await scene(page)) === 'main_a', 15000);
@@ -190,6 +194,13 @@ try {
       let storedRecord = null;
       try { storedRecord = JSON.parse(stored.kormathData); } catch { /* checked below */ }
       check(storedRecord && storedRecord.item_oiler === 1, 'the record is stored in localStorage');
+      const heard = await page.evaluate(() => Module.kb.audioStatus());
+      check(heard.state === 'running' && heard.started > quiet.started, `sounds were played (${JSON.stringify(heard)})`);
+      // The back key (Escape, or the browser's back button) is the game's: the page stays.
+      await page.keyboard.press('Escape');
+      await page.goBack();
+      await sleep(300);
+      check(page.url().startsWith(base) && (await scene(page)) === 'main_a', 'Escape and the back button stay in the game');
       const drawnBefore = await page.evaluate(() => Module.kb.framesDrawn());
       await sleep(1000);
       const drawnAfter = await page.evaluate(() => Module.kb.framesDrawn());

@@ -244,7 +244,7 @@ Module.kb = (function () {
   }
 
   // ---- Sound: Web Audio, one gain per channel; started by the first touch, as browsers require.
-  const audio = { ctx: null, paths: {}, buffers: {}, gains: [], sources: [], waiting: [], volumes: [] };
+  const audio = { ctx: null, paths: {}, buffers: {}, gains: [], sources: [], waiting: [], volumes: [], started: 0 };
   function audioContext() {
     if (audio.ctx) return audio.ctx;
     const AC = window.AudioContext || window.webkitAudioContext;
@@ -285,6 +285,7 @@ Module.kb = (function () {
     if (loops > 0) src.stop(ac.currentTime + buf.duration * (loops + 1));
     src.onended = function () { if (audio.sources[ch] === src) audio.sources[ch] = null; };
     audio.sources[ch] = src;
+    audio.started++;
   }
   kb.audioLoad = function (id, path) { audio.paths[id] = path; decode(id); };
   kb.audioStop = function (ch) {
@@ -525,6 +526,11 @@ Module.kb = (function () {
     return out;
   };
   kb.framesDrawn = function () { return Module._kb_frames_drawn(); };
+  kb.audioStatus = function () {
+    return { state: audio.ctx ? audio.ctx.state : 'none',
+             decoded: Object.values(audio.buffers).filter(Boolean).length,
+             playing: audio.sources.filter(Boolean).length, started: audio.started };
+  };
 
   // ---- Before the game starts: the content pack (with a progress bar), then the records.
   function fail(msg) {
