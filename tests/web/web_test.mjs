@@ -257,6 +257,26 @@ try {
       await page.screenshot({ path: path.join(outDir, 'scripted-end.png') });
       check(page.errors.length === 0, `no page errors${page.errors.length ? ': ' + page.errors.join(' | ') : ''}`);
 
+      // A link followed inside a web view goes through the game's request filter: a page of
+      // another site is handed to the browser (window.open), not loaded into the view.
+      const linked = await page.evaluate(() => {
+        const f = Array.from(document.querySelectorAll('#views iframe'))
+          .find((x) => (x.dataset.src || '').startsWith('content/html/') && x.contentDocument && x.contentDocument.body);
+        if (!f) return null;
+        const a = f.contentDocument.createElement('a');
+        a.href = 'http://example.com/kormath';
+        a.textContent = 'link';
+        f.contentDocument.body.appendChild(a);
+        a.click();
+        return f.dataset.src;
+      });
+      if (check(linked !== null, 'a web view shows a page of the content pack in an iframe')) {
+        const after = (await page.evaluate(() => Module.kb.script('dump'))).dumps[0];
+        check(after.opened.includes('http://example.com/kormath'), `the followed link was opened outside (${JSON.stringify(after.opened)})`);
+        const still = await page.evaluate((src) => Array.from(document.querySelectorAll('#views iframe')).some((x) => x.dataset.src === src), linked);
+        check(still, 'the view kept its page');
+      }
+
       // ---- 3. A damaged record: kept aside under another key, and the game starts clean.
       const broken = '{"game_start":1,"item":[0,0,';
       await page.evaluate((b) => localStorage.setItem('kormath.save/kormathData', b), broken);
