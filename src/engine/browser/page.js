@@ -116,6 +116,14 @@ Module.kb = (function () {
     ctx.imageSmoothingEnabled = true;
     ctx.imageSmoothingQuality = 'high';
     const scale = Math.min(w / 480, h / 320);
+    // Web views show only inside the game's area: a view the game hides by moving it off the
+    // screen must not turn up in the letterbox margins.
+    const dpr = w / Math.max(1, canvas.clientWidth);
+    const area = { x: (w - 480 * scale) / 2, y: (h - 320 * scale) / 2, dpr: dpr };
+    viewLayer.style.left = area.x / dpr + 'px';
+    viewLayer.style.top = area.y / dpr + 'px';
+    viewLayer.style.width = 480 * scale / dpr + 'px';
+    viewLayer.style.height = 320 * scale / dpr + 'px';
     const seen = new Set();
     while (i < end) {
       const op = H[i++];
@@ -184,7 +192,7 @@ Module.kb = (function () {
       } else if (op === 6) {
         const id = H[i];
         seen.add(id);
-        webView(id, S(H[i + 1]), H[i + 2], H[i + 3], H[i + 4], H[i + 5], H[i + 6], H[i + 7]);
+        webView(area, id, S(H[i + 1]), H[i + 2], H[i + 3], H[i + 4], H[i + 5], H[i + 6], H[i + 7]);
         i += 8;
       } else {
         console.error('kormath: unknown drawing command ' + op);
@@ -207,7 +215,7 @@ Module.kb = (function () {
     if (href.startsWith(base)) return 'file://' + CONTENT + '/' + href.substring(base.length);
     return href;
   }
-  function webView(id, url, x, y, w, h, alpha, background) {
+  function webView(area, id, url, x, y, w, h, alpha, background) {
     let f = frames.get(id);
     if (!f) {
       f = document.createElement('iframe');
@@ -228,11 +236,10 @@ Module.kb = (function () {
       frames.set(id, f);
       viewLayer.appendChild(f);
     }
-    const dpr = canvas.width / Math.max(1, canvas.clientWidth);
-    f.style.left = x / dpr + 'px';
-    f.style.top = y / dpr + 'px';
-    f.style.width = w / dpr + 'px';
-    f.style.height = h / dpr + 'px';
+    f.style.left = (x - area.x) / area.dpr + 'px';
+    f.style.top = (y - area.y) / area.dpr + 'px';
+    f.style.width = w / area.dpr + 'px';
+    f.style.height = h / area.dpr + 'px';
     f.style.opacity = String(Math.min(1, alpha));
     f.style.background = background ? '#fff' : 'transparent';
     f.style.display = url ? 'block' : 'none';
