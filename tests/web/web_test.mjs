@@ -297,6 +297,42 @@ try {
       check(res3.dumps[0] && res3.dumps[0].scene === 'main_a', 'the clean game can be started');
       await ctx.close();
     }
+
+    // ---- 4. Installed: once the service worker has kept the site, the game starts with the
+    // server gone.
+    {
+      const own = await serve(siteDir);
+      const url = `http://127.0.0.1:${own.address().port}/`;
+      const ctx = await browser.createBrowserContext();
+      const page = await ctx.newPage();
+      await page.setViewport(phone);
+      await page.goto(url, { waitUntil: 'load' });
+      await page.waitForFunction(() => Module.kb && Module.kb.marks.ready !== undefined, { timeout: 60000 });
+      const kept = await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        for (let i = 0; i < 200; i++) {
+          const keys = await caches.keys();
+          for (const k of keys) {
+            const c = await caches.open(k);
+            if (await c.match('content.pack')) return true;
+          }
+          await new Promise((r) => setTimeout(r, 100));
+        }
+        return false;
+      });
+      check(kept, 'the service worker keeps the site');
+      own.closeAllConnections();
+      await new Promise((r) => own.close(r));
+      await page.reload({ waitUntil: 'load' });
+      let offline = false;
+      try {
+        await page.waitForFunction(() => Module.kb && Module.kb.marks.ready !== undefined, { timeout: 30000 });
+        await until('the title offline', async () => (await scene(page)) === 'Opening', 15000);
+        offline = true;
+      } catch { /* checked below */ }
+      check(offline, 'the game starts offline');
+      await ctx.close();
+    }
   }
 } catch (e) {
   check(false, `the browser test stopped: ${e.stack || e}`);
