@@ -95,12 +95,15 @@ async function openPage(context, query = '', viewport = phone) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+    if (process.env.KORMATH_WEB_VERBOSE) console.log(`     console ${m.type()}: ${m.text()}`);
+  });
   page.errors = errors;
   await page.setViewport(viewport);
   const t0 = Date.now();
   await page.goto(base + query, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.Module && Module.kb && Module.kb.marks.ready !== undefined, { timeout: 60000 });
+  await page.waitForFunction(() => window.Module && Module.kb && Module.kb.marks.ready !== undefined, { timeout: 60000, polling: 100 });
   page.loadMs = Date.now() - t0;
   return page;
 }
@@ -210,7 +213,7 @@ try {
       // A reload continues the saved game: the title offers to continue, and continuing enters
       // view A with the same record.
       await page.reload({ waitUntil: 'load' });
-      await page.waitForFunction(() => Module.kb && Module.kb.marks.ready !== undefined, { timeout: 60000 });
+      await page.waitForFunction(() => Module.kb && Module.kb.marks.ready !== undefined, { timeout: 60000, polling: 100 });
       await until('the title after the reload', async () => (await scene(page)) === 'Opening');
       await sleep(2300);
       const [cx, cy] = toPage(160, 233.5);
@@ -275,13 +278,17 @@ try {
         check(after.opened.includes('http://example.com/kormath'), `the followed link was opened outside (${JSON.stringify(after.opened)})`);
         const still = await page.evaluate((src) => Array.from(document.querySelectorAll('#views iframe')).some((x) => x.dataset.src === src), linked);
         check(still, 'the view kept its page');
+        // The opened page came to the front; the game's page goes back there (a page behind
+        // others gets no animation frames).
+        for (const other of await ctx.pages()) if (other !== page) await other.close();
+        await page.bringToFront();
       }
 
       // ---- 3. A damaged record: kept aside under another key, and the game starts clean.
       const broken = '{"game_start":1,"item":[0,0,';
       await page.evaluate((b) => localStorage.setItem('kormath.save/kormathData', b), broken);
       await page.reload({ waitUntil: 'load' });
-      await page.waitForFunction(() => Module.kb && Module.kb.marks.ready !== undefined, { timeout: 60000 });
+      await page.waitForFunction(() => Module.kb && Module.kb.marks.ready !== undefined, { timeout: 60000, polling: 100 });
       const res2 = await page.evaluate(() => Module.kb.script('wait 2100\ndump'));
       check(res2.error === null, `the game starts over a damaged record${res2.error ? ': ' + res2.error : ''}`);
       const keys = await page.evaluate(() => Object.keys(localStorage));
@@ -307,7 +314,7 @@ try {
       const page = await ctx.newPage();
       await page.setViewport(phone);
       await page.goto(url, { waitUntil: 'load' });
-      await page.waitForFunction(() => Module.kb && Module.kb.marks.ready !== undefined, { timeout: 60000 });
+      await page.waitForFunction(() => Module.kb && Module.kb.marks.ready !== undefined, { timeout: 60000, polling: 100 });
       const kept = await page.evaluate(async () => {
         await navigator.serviceWorker.ready;
         for (let i = 0; i < 200; i++) {
@@ -326,7 +333,7 @@ try {
       await page.reload({ waitUntil: 'load' });
       let offline = false;
       try {
-        await page.waitForFunction(() => Module.kb && Module.kb.marks.ready !== undefined, { timeout: 30000 });
+        await page.waitForFunction(() => Module.kb && Module.kb.marks.ready !== undefined, { timeout: 30000, polling: 100 });
         await until('the title offline', async () => (await scene(page)) === 'Opening', 15000);
         offline = true;
       } catch { /* checked below */ }

@@ -46,6 +46,7 @@ EM_JS(void, kb_sync_saves, (), { Module.kb.syncSaves(); });
 EM_JS(int, kb_screenshot, (const char* path), { return Module.kb.screenshot(UTF8ToString(path)) ? 1 : 0; });
 EM_JS(void, kb_quit, (), { Module.kb.quit(); });
 EM_JS(void, kb_mark, (const char* what), { Module.kb.mark(UTF8ToString(what)); });
+EM_JS(void, kb_content_size, (double w, double h), { Module.kb.content = {w : w, h : h}; });
 // clang-format on
 
 namespace eng::browser {
@@ -60,7 +61,7 @@ enum Op : int {
     kImage = 1,        // path, sx, sy, sw, sh (sw < 0: whole picture), m[6], x, y, w, h, alpha
     kFill = 2,         // r, g, b, alpha, m[6], x, y, w, h
     kStroke = 3,       // r, g, b, alpha, width, m[6], x, y, w, h
-    kText = 4,         // text, font, size, r, g, b, alpha, m[6], x, baseline
+    kText = 4,         // text, font, size, r, g, b, alpha, m[6], x, baseline, output pixels per point
     kPlaceholder = 5,  // path, m[6], x, y, w, h, alpha
     kWeb = 6,          // id, url, left, top, width, height (output pixels), alpha, background
 };
@@ -141,6 +142,7 @@ public:
 
     void attach(Engine& e) override {
         engine_ = &e;
+        kb_content_size(e.contentWidth(), e.contentHeight());
         setTextMeasure([this](const std::string& font, double size, const std::string& s) {
             return measure(font, size, s);
         });
@@ -428,7 +430,7 @@ private:
             cmds_.insert(cmds_.end(),
                          {fontId, t.fontSize, t.color.r, t.color.g, t.color.b, alpha * t.color.a});
             pushM(m);
-            cmds_.insert(cmds_.end(), {x, baseline});
+            cmds_.insert(cmds_.end(), {x, baseline, scale_});
         }
     }
 

@@ -11,6 +11,7 @@ Module.kb = (function () {
   kb.repaint = true;  // the canvas must be drawn again even if the game's picture did not change
   kb.marks = {};
   kb.ended = false;
+  kb.content = { w: 480, h: 320 };  // the game's area in points (set by the game side)
 
   const CONTENT = '/content';
   const SAVE = '/save';
@@ -115,15 +116,16 @@ Module.kb = (function () {
     ctx.fillRect(0, 0, w, h);
     ctx.imageSmoothingEnabled = true;
     ctx.imageSmoothingQuality = 'high';
-    const scale = Math.min(w / 480, h / 320);
+    const cw = kb.content.w, ch = kb.content.h;
+    const scale = Math.min(w / cw, h / ch);
     // Web views show only inside the game's area: a view the game hides by moving it off the
     // screen must not turn up in the letterbox margins.
     const dpr = w / Math.max(1, canvas.clientWidth);
-    const area = { x: (w - 480 * scale) / 2, y: (h - 320 * scale) / 2, dpr: dpr };
+    const area = { x: (w - cw * scale) / 2, y: (h - ch * scale) / 2, dpr: dpr };
     viewLayer.style.left = area.x / dpr + 'px';
     viewLayer.style.top = area.y / dpr + 'px';
-    viewLayer.style.width = 480 * scale / dpr + 'px';
-    viewLayer.style.height = 320 * scale / dpr + 'px';
+    viewLayer.style.width = cw * scale / dpr + 'px';
+    viewLayer.style.height = ch * scale / dpr + 'px';
     const seen = new Set();
     while (i < end) {
       const op = H[i++];
@@ -153,18 +155,18 @@ Module.kb = (function () {
         }
         i = k + 10;
       } else if (op === 4) {
-        const text = S(H[i]), font = S(H[i + 1]), size = H[i + 2];
+        const text = S(H[i]), font = S(H[i + 1]), size = H[i + 2], ts = H[i + 15];
         const m = [H[i + 7], H[i + 8], H[i + 9], H[i + 10], H[i + 11], H[i + 12]];
         // Drawn at the pixel size it was measured at, so that lines fit as laid out.
-        const px = Math.max(1, Math.round(size * scale));
-        ctx.setTransform(m[0] / scale, m[1] / scale, m[2] / scale, m[3] / scale, m[4], m[5]);
+        const px = Math.max(1, Math.round(size * ts));
+        ctx.setTransform(m[0] / ts, m[1] / ts, m[2] / ts, m[3] / ts, m[4], m[5]);
         ctx.globalAlpha = Math.min(1, H[i + 6]);
         ctx.fillStyle = rgb(H[i + 3], H[i + 4], H[i + 5]);
         ctx.font = fontCss(font, px);
         ctx.textBaseline = 'alphabetic';
         ctx.textAlign = 'left';
-        ctx.fillText(text, H[i + 13] * scale, H[i + 14] * scale);
-        i += 15;
+        ctx.fillText(text, H[i + 13] * ts, H[i + 14] * ts);
+        i += 16;
       } else if (op === 5) {
         const name = S(H[i]);
         ctx.setTransform(H[i + 1], H[i + 2], H[i + 3], H[i + 4], H[i + 5], H[i + 6]);
