@@ -329,6 +329,12 @@ Module.kb = (function () {
     }, function () { /* not allowed here */ });
   }
   document.addEventListener('visibilitychange', lockWake);
+  // A page out of sight gets no frames, so the game stands still; its sounds stop with it.
+  document.addEventListener('visibilitychange', function () {
+    if (!audio.ctx || kb.ended) return;
+    if (document.visibilityState === 'hidden') audio.ctx.suspend();
+    else if (gestured) audio.ctx.resume();
+  });
   kb.keepAwake = function (on) {
     wantAwake = on;
     if (on) lockWake();
