@@ -176,9 +176,13 @@ try {
       // shows only in a real browser.)
       check(quiet.decoded > 0, `the sounds are decoded by the browser (${JSON.stringify(quiet)})`);
       const [sx, sy] = toPage(55, 233.5);
+      const framesAtTap = await page.evaluate(() => Module.kb.framesDrawn());
+      const tapTime = Date.now();
       await page.touchscreen.tap(sx, sy);
       await until('view A', async () => (await scene(page)) === 'main_a', 15000);
       await sleep(2800);  // the opening dissolve
+      const moving = (await page.evaluate(() => Module.kb.framesDrawn())) - framesAtTap;
+      console.log(`     frames drawn from the touch through the dissolve: ${moving} in ${Date.now() - tapTime} ms`);
       await page.screenshot({ path: path.join(outDir, 'view-a.png') });
       st = await canvasStats(page);
       check(st.litInside > 0.2, `view A is drawn (${(st.litInside * 100).toFixed(0)}% lit)`);
