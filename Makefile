@@ -1,5 +1,5 @@
 # make play  - set up, build, make the content pack, start the game in a window
-# make test  - set up, build, run every test (normal build and the ASan/UBSan build)
+# make test  - set up, build, run every test (normal build, the ASan/UBSan build, the browser build)
 # make build - only build
 # make web   - the browser version as a static site in build-web/site (make serve-web to try it)
 JOBS ?= $(shell nproc)

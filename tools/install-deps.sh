@@ -13,7 +13,10 @@ npm_packages() {
   local web
   web="$(dirname "$0")/../tests/web"
   [ -d "$web/node_modules/puppeteer-core" ] && return 0
-  command -v npm >/dev/null 2>&1 || return 0
+  if ! command -v npm >/dev/null 2>&1; then
+    echo "No npm (it comes with Node.js): the browser tests will be skipped"
+    return 0
+  fi
   echo "Installing the browser tests' npm packages (tests/web)"
   (cd "$web" && npm ci --no-audit --no-fund --loglevel=error)
 }
