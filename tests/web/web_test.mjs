@@ -314,8 +314,8 @@ try {
     {
       const own = await serve(siteDir);
       const url = `http://127.0.0.1:${own.address().port}/`;
-      const ctx = await browser.createBrowserContext();
-      const page = await ctx.newPage();
+      // The default profile: an incognito one cannot install apps.
+      const page = await browser.defaultBrowserContext().newPage();
       await page.setViewport(phone);
       await page.goto(url, { waitUntil: 'load' });
       await page.waitForFunction(() => Module.kb && Module.kb.marks.ready !== undefined, { timeout: 60000, polling: 100 });
@@ -332,6 +332,10 @@ try {
         return false;
       });
       check(kept, 'the service worker keeps the site');
+      const cdp = await page.createCDPSession();
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      check(installabilityErrors.length === 0,
+        `the browser can install it as an app${installabilityErrors.length ? ': ' + JSON.stringify(installabilityErrors) : ''}`);
       own.closeAllConnections();
       await new Promise((r) => own.close(r));
       await page.reload({ waitUntil: 'load' });
@@ -342,7 +346,7 @@ try {
         offline = true;
       } catch { /* checked below */ }
       check(offline, 'the game starts offline');
-      await ctx.close();
+      await page.close();
     }
   }
 } catch (e) {
