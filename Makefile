@@ -1,11 +1,13 @@
 # make play  - set up, build, make the content pack, start the game in a window
-# make test  - set up, build, run every test (normal build and the ASan/UBSan build)
+# make test  - set up, build, run every test (normal build, the ASan/UBSan build, the browser build)
 # make build - only build
+# make web   - the browser version as a static site in build-web/site (make serve-web to try it)
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+WEB_BUILD ?= build-web
 
-.PHONY: deps build play test test-fast test-asan fuzz-long monkey-long bench clean
+.PHONY: deps build play test test-fast test-asan test-web web serve-web fuzz-long monkey-long bench clean
 
 deps:
 	@tools/install-deps.sh
@@ -17,7 +19,7 @@ build:
 play: deps build
 	./$(BUILD)/kormath
 
-test: deps build test-fast test-asan
+test: deps build test-fast test-asan test-web
 
 test-fast:
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -42,6 +44,18 @@ monkey-long: test-asan
 
 bench: build
 	./$(BUILD)/kormath-bench
+	tools/test-web.sh $(BUILD) $(WEB_BUILD) --bench
+
+# The browser version (Emscripten) and its tests in headless Chromium; the tests skip, with a
+# message, when Emscripten or Chromium is missing.
+web: build
+	tools/build-web.sh $(BUILD) $(WEB_BUILD)
+
+serve-web: web
+	node tools/serve-web.mjs $(WEB_BUILD)/site
+
+test-web: build
+	tools/test-web.sh $(BUILD) $(WEB_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)
