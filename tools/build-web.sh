@@ -11,6 +11,7 @@ if ! command -v emcc >/dev/null 2>&1; then
 fi
 # Emscripten's JS optimizer needs acorn, which Debian installs as a node module.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs:/usr/lib/nodejs}
-emcmake cmake -S web -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
+emcmake cmake -S web -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release \
+  -DKORMATH_GENERATED_DIR="$(cd "$native" && pwd)/generated" >/dev/null
 cmake --build "$out/cmake" -j "${JOBS:-$(nproc)}"
 node tools/web-site.mjs "$out/cmake" "$native/content" "$out/site"
