@@ -16,6 +16,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr size_t kTextCacheSoftLimit = 400;
 constexpr uint64_t kTextKeepFrames = 90;
+// How far the game's letterbox bars reach beyond the content area, in points.
+constexpr double kBarPoints = 100;
 
 Uint8 toByte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); }
 SDL_Color toSdl(Color c, double alpha) {
@@ -211,11 +213,22 @@ void Renderer::draw(const DisplayObject& root) {
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    // Drawing stops where the letterbox bars end, so that on a window of any shape nothing placed
+    // beyond them shows: the rest of the window stays black.
+    const double cw = env_.contentWidth > 0 ? env_.contentWidth : 480;
+    const double ch = env_.contentHeight > 0 ? env_.contentHeight : 320;
+    const int x0 = std::max(0, static_cast<int>(std::floor(offX_ - kBarPoints * scale_)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(offY_ - kBarPoints * scale_)));
+    const int x1 = std::min(outW_, static_cast<int>(std::ceil(offX_ + (cw + kBarPoints) * scale_)));
+    const int y1 = std::min(outH_, static_cast<int>(std::ceil(offY_ + (ch + kBarPoints) * scale_)));
+    const SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(r_, &clip);
     Affine view;
     view.a = view.d = scale_;
     view.tx = offX_;
     view.ty = offY_;
     drawObject(root, view, 1.0);
+    SDL_RenderSetClipRect(r_, nullptr);
     trimTextCache();
     trimImageCache();
 }

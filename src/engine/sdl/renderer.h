@@ -1,7 +1,8 @@
 #pragma once
 // The SDL renderer shared by the window and the headless backend: draws a display tree (the
 // engine's root, or any group) into an SDL_Renderer, the 480 x 320 content area scaled uniformly
-// into the output and centred (letterbox). Drawing outside the content area shows in the margins.
+// into the output and centred (letterbox). Drawing outside the content area shows in the margins
+// as far as the game's bars reach (100 points); beyond them the output stays black.
 #include <SDL.h>
 
 #include <cstdint>
