@@ -1,11 +1,14 @@
 # make play  - set up, build, make the content pack, start the game in a window
 # make test  - set up, build, run every test (normal build and the ASan/UBSan build)
 # make build - only build
+# make install [PREFIX=/usr/local] [DESTDIR=...] - build, then install the game, its content pack,
+#   desktop entry and icons; make uninstall [PREFIX=...] [DESTDIR=...] removes them again
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+PREFIX ?= /usr/local
 
-.PHONY: deps build play test test-fast test-asan fuzz-long monkey-long bench clean
+.PHONY: deps build play test test-fast test-asan fuzz-long monkey-long bench install uninstall clean
 
 deps:
 	@tools/install-deps.sh
@@ -42,6 +45,16 @@ monkey-long: test-asan
 
 bench: build
 	./$(BUILD)/kormath-bench
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# What install puts in place, and the icon sizes of the theme.
+ICON_SIZES := 16 24 32 48 64 128 256
+uninstall:
+	rm -f "$(DESTDIR)$(PREFIX)/bin/kormath" "$(DESTDIR)$(PREFIX)/share/applications/kormath.desktop"
+	rm -rf "$(DESTDIR)$(PREFIX)/share/kormath"
+	for s in $(ICON_SIZES); do rm -f "$(DESTDIR)$(PREFIX)/share/icons/hicolor/$${s}x$${s}/apps/kormath.png"; done
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

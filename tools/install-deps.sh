@@ -5,7 +5,7 @@ set -euo pipefail
 PKGS=(build-essential cmake pkg-config clang libclang-rt-14-dev
       libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
       nlohmann-json3-dev libfontconfig-dev fonts-noto-cjk
-      libgtest-dev libgmock-dev libbenchmark-dev lame xvfb xauth)
+      libgtest-dev libgmock-dev libbenchmark-dev lame xvfb xauth desktop-file-utils)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
