@@ -115,7 +115,12 @@ struct Launch {
 // when the loop ended.
 Launch launch(const std::string& saveDir, eng::BackendOptions opt, std::vector<SDL_Keycode> keys) {
     Launch out;
+    // A server that has just started may still refuse its first clients for a moment.
     auto backend = eng::makeSdlBackend(opt);
+    for (int i = 0; !backend && i < 100; ++i) {
+        ::usleep(100 * 1000);
+        backend = eng::makeSdlBackend(opt);
+    }
     if (!backend) return out;
     {
         eng::EngineConfig cfg;
