@@ -21,6 +21,13 @@
 #include "engine/engine.h"
 #include "game/shell.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define KORMATH_LSAN 1
+#endif
+#endif
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -114,6 +121,11 @@ struct Launch {
 // One launch of the game in a window: the keys given, then quit. Reports the window as it was
 // when the loop ended.
 Launch launch(const std::string& saveDir, eng::BackendOptions opt, std::vector<SDL_Keycode> keys) {
+#ifdef KORMATH_LSAN
+    // The X, D-Bus and GL libraries SDL loads for a window (and unloads again at SDL_Quit) keep
+    // allocations of their own that the leak checker can no longer attribute to them.
+    __lsan::ScopedDisabler libraryAllocations;
+#endif
     Launch out;
     // A server that has just started may still refuse its first clients for a moment.
     auto backend = eng::makeSdlBackend(opt);

@@ -340,10 +340,32 @@ void Renderer::drawTexture(SDL_Texture* tex, const SDL_Rect* src, double lx, dou
     bool flipV = sy < 0;
     if (!flipV && std::fabs(angle) < 1e-9) {
         SDL_RenderCopyF(r_, tex, src, &dst);
+        if (record_) {
+            DrawOp op;
+            op.tex = tex;
+            op.hasSrc = src != nullptr;
+            if (src) op.src = *src;
+            op.dst = dst;
+            op.alpha = toByte(alpha);
+            record_->push_back(std::move(op));
+        }
         return;
     }
     SDL_FPoint centre{static_cast<float>(m.tx - dst.x), static_cast<float>(m.ty - dst.y)};
     SDL_RenderCopyExF(r_, tex, src, &dst, angle, &centre, flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    if (record_) {
+        DrawOp op;
+        op.kind = DrawOp::CopyEx;
+        op.tex = tex;
+        op.hasSrc = src != nullptr;
+        if (src) op.src = *src;
+        op.dst = dst;
+        op.angle = angle;
+        op.centre = centre;
+        op.flip = flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+        op.alpha = toByte(alpha);
+        record_->push_back(std::move(op));
+    }
 }
 
 void Renderer::fillQuad(double lx, double ly, double lw, double lh, const Affine& m, SDL_Color c) {
@@ -352,9 +374,18 @@ void Renderer::fillQuad(double lx, double ly, double lw, double lh, const Affine
         SDL_FPoint p0 = m.apply(lx, ly), p1 = m.apply(lx + lw, ly + lh);
         SDL_FRect rc{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
                      std::fabs(p1.y - p0.y)};
-        SDL_SetRenderDrawBlendMode(r_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const SDL_BlendMode blend = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        SDL_SetRenderDrawBlendMode(r_, blend);
         SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(r_, &rc);
+        if (record_) {
+            DrawOp op;
+            op.kind = DrawOp::Fill;
+            op.dst = rc;
+            op.color = c;
+            op.blend = blend;
+            record_->push_back(std::move(op));
+        }
         return;
     }
     SDL_Vertex v[4];
@@ -363,6 +394,12 @@ void Renderer::fillQuad(double lx, double ly, double lw, double lh, const Affine
     for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{pts[i], c, SDL_FPoint{0, 0}};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
+    if (record_) {
+        DrawOp op;
+        op.kind = DrawOp::Geometry;
+        op.vertices.assign(v, v + 4);
+        record_->push_back(std::move(op));
+    }
 }
 
 void Renderer::strokeRect(double lx, double ly, double lw, double lh, double sw, const Affine& m,

@@ -150,6 +150,9 @@ public:
         reportDecodeFailures();
         if (Mix_Chunk* c = decoder_->get(id)) Mix_PlayChannel(channel - 1, c, loops < 0 ? -1 : loops);
     }
+    void finishLoading() override {
+        if (decoder_) decoder_->waitAll();
+    }
     void stop(int channel) override {
         if (audioOk_ && channel >= 1 && channel <= kChannels) Mix_HaltChannel(channel - 1);
     }
