@@ -375,8 +375,8 @@ int childBareIdle() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The walkthrough: view A and its close-ups, over and over (about 30 minutes of game time). The
-// rooms beyond view A are not in the game yet, so this is the whole of what can be walked.
+// The walkthrough: view A and its close-ups, round after round. The rooms beyond view A are not in
+// the game yet, so this is the whole of what can be walked.
 
 std::pair<std::string, double> walkthrough(bool shots) {
     std::ostringstream s;
@@ -395,7 +395,9 @@ std::pair<std::string, double> walkthrough(bool shots) {
                            "tap 160 200", "tap 25 237",  "tap 247 290", "tap 240 200", "tap 25 237",
                            "tap 27 292",  "tap 100 296", "tap 100 296", "tap 27 292",  "tap 452 92",
                            "tap 452 92"};
-    while (t < 30 * 60 * 1000)
+    // Without drawing, about 30 minutes of play; with a screenshot after every tap, ten rounds
+    // (every scene of the walk drawn many times over).
+    for (int i = 0; shots ? i < 10 : t < 30 * 60 * 1000; ++i)
         for (const char* l : round) line(l, 400);
     s << "quit\n";
     return {s.str(), t};
