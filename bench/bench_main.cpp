@@ -238,20 +238,29 @@ void BM_Frame(benchmark::State& st) {
         }
         return;
     }
-    const bool bare = st.range(1) != 0;
+    // The game's frame and the bare one in turns, each timed in this thread's CPU time, so that
+    // both see the same machine (a busy one shifts wall and CPU figures from second to second).
+    auto threadMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+    };
+    double game = 0, bare = 0;
+    long n = 0;
     for (auto _ : st) {
-        if (bare)
-            r.bareFrame();
-        else
-            r.game.backend->render();
+        const double t0 = threadMs();
+        r.game.backend->render();
+        const double t1 = threadMs();
+        r.bareFrame();
+        game += t1 - t0;
+        bare += threadMs() - t1;
+        ++n;
     }
     st.counters["ops"] = static_cast<double>(r.ops.size());
+    st.counters["gameMs"] = n ? game / n : 0;
+    st.counters["bareMs"] = n ? bare / n : 0;
 }
-BENCHMARK(BM_Frame)
-    ->Name("frame")
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5);
+BENCHMARK(BM_Frame)->Name("frame")->DenseRange(0, 8, 1)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 // ---------------------------------------------------------------------------------------------
 // Child processes: idle cost and peak memory of the window build and of a bare SDL window.
@@ -459,7 +468,7 @@ private:
 struct ProcessFigures {
     struct Idle {
         std::string driver;
-        ChildResult title, view, bare;
+        ChildResult title, view, bare, silent;
     };
     std::vector<Idle> idle;
     std::string noXvfb;
@@ -480,6 +489,10 @@ void measureProcesses() {
         i.title = runChild({selfPath, "--child", "idle-title"}, env);
         i.view = runChild({selfPath, "--child", "idle-view"}, env);
         i.bare = runChild({selfPath, "--child", "bare-idle"}, env);
+        // The same view with no audio device: what is left without SDL_mixer's mixing thread.
+        std::replace(env.begin(), env.end(), std::string("SDL_AUDIODRIVER=dummy"),
+                     std::string("SDL_AUDIODRIVER=none"));
+        i.silent = runChild({selfPath, "--child", "idle-view"}, env);
         f.idle.push_back(i);
     };
     idleSet("dummy", {"SDL_VIDEODRIVER=dummy"});
@@ -597,7 +610,8 @@ StartUp measureStartUp() {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    s.soundsBareMs = best;
+    // The game has loaded the title's pictures too by then.
+    s.soundsBareMs = best + s.titleBareMs;
     return s;
 }
 
@@ -606,11 +620,13 @@ StartUp measureStartUp() {
 
 class TableReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> ms;  // real time per iteration by run name
+    // The counters of each run by name and arguments ("frame/3").
+    std::map<std::string, std::map<std::string, double>> counters;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration || r.error_occurred || r.iterations == 0) continue;
-            ms[r.run_name.str()] = r.real_accumulated_time / static_cast<double>(r.iterations) * 1000.0;
+            auto& c = counters[r.run_name.function_name + "/" + r.run_name.args];
+            for (const auto& [k, v] : r.counters) c[k] = v.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -634,16 +650,19 @@ void printTable(const TableReporter& rep, const StartUp& su) {
     std::printf("%s\n", std::string(120, '-').c_str());
     for (int i = 0; i < 9; ++i) {
         const auto& c = kFrameCases[i];
-        const std::string base = "frame/" + std::to_string(i) + "/";
-        auto a = rep.ms.find(base + "0"), b = rep.ms.find(base + "1");
+        auto it = rep.counters.find("frame/" + std::to_string(i));
         std::string name = std::string("frame ") + placeName(c.place) + " " + std::to_string(c.w) + "x" +
                            std::to_string(c.h) + (c.w == 960 ? " (1:1)" : " (scaled)");
-        if (a == rep.ms.end() || b == rep.ms.end()) {
+        auto value = [&](const char* k) {
+            auto v = it->second.find(k);
+            return v == it->second.end() ? 0.0 : v->second;
+        };
+        if (it == rep.counters.end() || !(value("bareMs") > 0)) {
             row(name, "n/a", "n/a", "n/a", "<= 1.2x");
             continue;
         }
-        row(name, fmt("%.3f ms", a->second), fmt("%.3f ms bare", b->second),
-            fmt("%.2fx", a->second / b->second), "<= 1.2x");
+        const double a = value("gameMs"), b = value("bareMs");
+        row(name, fmt("%.3f ms CPU", a), fmt("%.3f ms bare", b), fmt("%.2fx", a / b), "<= 1.2x");
     }
     for (const auto& i : processFigures.idle) {
         auto idleRow = [&](const char* what, const ChildResult& g) {
@@ -654,6 +673,7 @@ void printTable(const TableReporter& rep, const StartUp& su) {
         };
         idleRow("title", i.title);
         idleRow("view A", i.view);
+        idleRow("view A, no audio device", i.silent);
         if (i.view.ok && i.bare.ok)
             row("peak RSS, window build (view A), " + i.driver, fmt("%.1f MB", i.view.peakMB),
                 fmt("%.1f MB bare", i.bare.peakMB), fmt("%.2fx", i.view.peakMB / i.bare.peakMB), "<= 1.5x");
@@ -670,7 +690,7 @@ void printTable(const TableReporter& rep, const StartUp& su) {
     if (su.soundsOk && su.soundsBareMs < 1e17)
         row("start-up until all " + std::to_string(su.sounds) + " sounds are decoded",
             fmt("%.1f ms", su.soundsMs), fmt("%.1f ms bare", su.soundsBareMs),
-            fmt("%.2fx", su.soundsMs / su.soundsBareMs), "-");
+            fmt("%.2fx", su.soundsMs / su.soundsBareMs), "bare: pictures + sounds");
     const auto& r = processFigures.walk;
     if (r.ok && w.ok) {
         row("replay, walkthrough headless, no drawing", fmt("%.0f x", r.gameMs / r.wallMs), "-", "-",

@@ -221,14 +221,16 @@ void Renderer::draw(const DisplayObject& root) {
     const int y0 = std::max(0, static_cast<int>(std::floor(offY_ - kBarPoints * scale_)));
     const int x1 = std::min(outW_, static_cast<int>(std::ceil(offX_ + (cw + kBarPoints) * scale_)));
     const int y1 = std::min(outH_, static_cast<int>(std::ceil(offY_ + (ch + kBarPoints) * scale_)));
+    // Up to about 2.4:1 the bars reach the window's edges and nothing needs cutting.
+    const bool clipped = x0 > 0 || y0 > 0 || x1 < outW_ || y1 < outH_;
     const SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    SDL_RenderSetClipRect(r_, &clip);
+    if (clipped) SDL_RenderSetClipRect(r_, &clip);
     Affine view;
     view.a = view.d = scale_;
     view.tx = offX_;
     view.ty = offY_;
     drawObject(root, view, 1.0);
-    SDL_RenderSetClipRect(r_, nullptr);
+    if (clipped) SDL_RenderSetClipRect(r_, nullptr);
     trimTextCache();
     trimImageCache();
 }
