@@ -2,12 +2,15 @@
 # make test  - set up, build, run every test (normal build, the ASan/UBSan build, the browser build)
 # make build - only build
 # make web   - the browser version as a static site in build-web/site (make serve-web to try it)
+# make install [PREFIX=/usr/local] [DESTDIR=...] - build, then install the game, its content pack,
+#   desktop entry and icons; make uninstall [PREFIX=...] [DESTDIR=...] removes them again
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 WEB_BUILD ?= build-web
+PREFIX ?= /usr/local
 
-.PHONY: deps build play test test-fast test-asan test-web web serve-web fuzz-long monkey-long bench clean
+.PHONY: deps build play test test-fast test-asan test-web web serve-web fuzz-long monkey-long bench install uninstall clean
 
 deps:
 	@tools/install-deps.sh
@@ -56,6 +59,16 @@ serve-web: web
 
 test-web: build
 	tools/test-web.sh $(BUILD) $(WEB_BUILD)
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# What install puts in place, and the icon sizes of the theme.
+ICON_SIZES := 16 24 32 48 64 128 256
+uninstall:
+	rm -f "$(DESTDIR)$(PREFIX)/bin/kormath" "$(DESTDIR)$(PREFIX)/share/applications/kormath.desktop"
+	rm -rf "$(DESTDIR)$(PREFIX)/share/kormath"
+	for s in $(ICON_SIZES); do rm -f "$(DESTDIR)$(PREFIX)/share/icons/hicolor/$${s}x$${s}/apps/kormath.png"; done
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)

@@ -32,7 +32,8 @@ const char* kUsage =
     "                      else ~/.local/share/kormath)\n"
     "  --assets DIR        the content pack (default: the one the build made)\n"
     "  --seed N            seed of the game's random numbers (default 1)\n"
-    "  --window WxH        window size, and the size of headless screenshots (default 960x640)\n"
+    "  --window WxH        window size for this run, and the size of headless screenshots (default:\n"
+    "                      the window as it was last time, else 960x640)\n"
     "  --help              this text\n";
 
 int usageError(const std::string& what) {
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
     bool haveScript = false;
     uint64_t seed = 1;
     eng::BackendOptions bopt;
+    bopt.title = "脱出ゲーム 穴蔵からの脱出";  // as the title screen shows it
 
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -135,6 +137,7 @@ int main(int argc, char** argv) {
         } else if (a == "--window") {
             if (!value(v) || !parseSize(v, bopt.windowWidth, bopt.windowHeight))
                 return usageError("--window needs a size like 960x640");
+            bopt.sizeGiven = true;
         } else {
             return usageError("unknown option \"" + a + "\"");
         }
@@ -142,7 +145,10 @@ int main(int argc, char** argv) {
     if (haveScript && !headless) return usageError("--script works only with --headless");
 
     if (assets.empty()) {
-        assets = KORMATH_DEFAULT_CONTENT;
+        // Installed (PREFIX/bin next to PREFIX/share/kormath), then the build's own pack, then a
+        // pack beside the binary.
+        const std::string installed = executableDir() + "/../share/kormath/content";
+        assets = isDir(installed) ? installed : KORMATH_DEFAULT_CONTENT;
         if (!isDir(assets)) assets = executableDir() + "/content";
     }
     if (!isDir(assets))
@@ -193,7 +199,10 @@ int main(int argc, char** argv) {
         cfg.seed = seed;
         eng::Engine engine(cfg, *backend);
         // Only the headless dump reads what was played and opened; a window session keeps none.
-        if (!headless) engine.setRecording(false);
+        if (!headless) {
+            engine.setRecording(false);
+            engine.setBackAnswersAlerts(true);  // Escape closes a dialog, as a phone's back key does
+        }
         auto shell = game::boot(engine);
 
         int rc = 0;

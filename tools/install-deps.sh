@@ -5,7 +5,7 @@ set -euo pipefail
 PKGS=(build-essential cmake pkg-config clang libclang-rt-14-dev
       libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
       nlohmann-json3-dev libfontconfig-dev fonts-noto-cjk
-      libgtest-dev libgmock-dev libbenchmark-dev lame xvfb xauth
+      libgtest-dev libgmock-dev libbenchmark-dev lame xvfb xauth desktop-file-utils
       emscripten node-acorn nodejs chromium)
 # The browser tests' npm packages, into tests/web/node_modules from its lockfile (npm comes with
 # Node.js; Debian's own npm package clashes with some Node.js builds, so it is not asked for here).

@@ -72,6 +72,9 @@ public:
     virtual void play(int id, int channel, int loops) = 0;
     virtual void stop(int channel) = 0;
     virtual void setVolume(int channel, double v) = 0;
+    // Returns once every sound loaded so far is ready to play (decoded); the benchmark's
+    // start-up figure uses it. Outputs that decode nothing return at once.
+    virtual void finishLoading() {}
 };
 
 }  // namespace eng

@@ -28,13 +28,19 @@ public:
 struct BackendOptions {
     int windowWidth = 960, windowHeight = 640;
     std::string title = "kormath";
+    // The size was asked for (the command line): the window opens at it for this run and leaves
+    // the remembered window state as it was. Otherwise the window backend opens where and as
+    // large as the window was last time.
+    bool sizeGiven = false;
 };
 
 std::unique_ptr<Backend> makeSdlBackend(const BackendOptions& opt);
 std::unique_ptr<Backend> makeHeadlessBackend(const BackendOptions& opt);
 
-// Window backend main loop: pumps events into the engine, steps frames at 30 per second in real
-// time, renders, until the system asks to quit or the window closes. Returns the exit code.
+// Window backend main loop (engine/frame_loop.h): pumps events into the engine, steps frames at 30
+// per second in real time while something moves and sleeps until the next event or deadline
+// otherwise, draws only frames that changed, until the system asks to quit or the window closes.
+// Returns the exit code.
 int runWindowLoop(Engine& e, Backend& b);
 
 }  // namespace eng

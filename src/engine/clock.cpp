@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace eng {
 
@@ -186,6 +187,18 @@ size_t Clock::runningTweens() const {
     for (auto& t : tweens_)
         if (t->life_.alive()) ++n;
     return n;
+}
+
+double Clock::nextWake() const {
+    double w = std::numeric_limits<double>::infinity();
+    for (const auto& t : timers_)
+        if (t->life_.alive()) w = std::min(w, t->due);
+    for (const auto& t : tweens_) {
+        if (!t->life_.alive()) continue;
+        if (t->begun) return now_ + kFrameMs;
+        w = std::min(w, t->start + t->opt.delay);
+    }
+    return w;
 }
 
 }  // namespace eng

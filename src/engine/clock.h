@@ -90,6 +90,9 @@ public:
 
     size_t pendingTimers() const;
     size_t runningTweens() const;
+    // The earliest game time at which a frame has work to do: the next timer's due time, the end
+    // of a tween's delay, or the next frame while a tween moves. Infinity when nothing is pending.
+    double nextWake() const;
 
 private:
     double now_ = 0;

@@ -1,5 +1,7 @@
 #pragma once
-// The display list: groups own their children; insertion order is drawing order.
+// The display list: groups own their children; insertion order is drawing order. This header also
+// brings in geometry.h, text_layout.h and graveyard.h; the code lives in display.cpp (lives, listeners,
+// buttons, groups), geometry.cpp, text_layout.cpp, sprite.cpp and graveyard.cpp.
 //
 // Coordinates are content points (the content area is 480 x 320). An object's (x, y) is the place of
 // its reference point in its parent's coordinates; width/height are its unscaled logical size.
@@ -12,32 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/geometry.h"
+#include "engine/graveyard.h"
 #include "engine/handle.h"
+#include "engine/text_layout.h"
 
 namespace eng {
-
-struct Point {
-    double x = 0, y = 0;
-};
-struct Rect {
-    double x = 0, y = 0, w = 0, h = 0;  // left, top, width, height
-    bool contains(Point p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
-};
-struct Color {
-    double r = 0, g = 0, b = 0, a = 1;  // each 0..1
-};
-
-enum class RefPoint {
-    TopLeft,
-    TopCenter,
-    TopRight,
-    CenterLeft,
-    Center,
-    CenterRight,
-    BottomLeft,
-    BottomCenter,
-    BottomRight
-};
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 const char* toString(TouchPhase p);
@@ -229,14 +211,6 @@ private:
     mutable LayoutCache cache_;
 };
 
-// Lays out text into lines: wraps at maxWidth (0 = no wrap) by character (Japanese has no spaces),
-// preferring to break after a space for Latin text; always breaks at "\n".
-using TextMeasure = std::function<double(const std::string& font, double size, const std::string& utf8)>;
-std::vector<std::string> layoutText(const std::string& utf8, const std::string& font, double size,
-                                    double maxWidth, const TextMeasure& measure);
-void setTextMeasure(TextMeasure m);  // installed by the backend that owns fonts
-const TextMeasure& textMeasure();
-
 enum class ButtonPhase { Press, Moved, Release, Cancelled };
 
 // Button: a default and a pressed picture over a rectangle, with an id. It takes touch focus when a
@@ -351,13 +325,5 @@ private:
     std::unique_ptr<DisplayObject> detach(DisplayObject* obj);
     std::vector<std::unique_ptr<DisplayObject>> children_;
 };
-
-// Objects removed inside callbacks are parked here until the current event is over, so that a
-// listener may remove its own object. The engine empties the graveyard after each event and frame.
-void buryLater(std::unique_ptr<DisplayObject> obj);
-// Anything else that must outlive the current callback (a scene left inside its own handler).
-void buryLaterAny(std::shared_ptr<void> obj);
-void emptyGraveyard();
-size_t graveyardSize();
 
 }  // namespace eng

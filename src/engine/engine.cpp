@@ -96,6 +96,25 @@ void Engine::advance(double ms) {
     for (long i = 0; i < frames && !quitRequested(); ++i) step();
 }
 
+namespace {
+bool anySpritePlaying(const Group& g) {
+    for (const auto& c : g.children()) {
+        if (auto* s = dynamic_cast<const Sprite*>(c.get())) {
+            if (s->playing) return true;
+        } else if (auto* sub = dynamic_cast<const Group*>(c.get())) {
+            if (anySpritePlaying(*sub)) return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+double Engine::nextWake() {
+    double w = clock_.nextWake();
+    if (anySpritePlaying(*root_)) w = std::min(w, clock_.now() + kFrameMs);
+    return w;
+}
+
 void Engine::touch(TouchPhase phase, double x, double y) {
     // Input routes to the open alert itself and calls off a touch in progress below it.
     input_->touch(phase, x, y);
@@ -103,6 +122,12 @@ void Engine::touch(TouchPhase phase, double x, double y) {
 }
 
 bool Engine::key(const KeyEvent& e) {
+    if (backAnswersAlerts_ && e.keyName == "back" && e.phase == "down" && alerts_->isOpen()) {
+        const AlertSpec* a = alerts_->current();
+        const bool pressed = a && !a->buttons.empty() && alerts_->press(static_cast<int>(a->buttons.size()));
+        emptyGraveyard();
+        if (pressed) return true;
+    }
     const bool consumed = input_->key(e);
     emptyGraveyard();
     return consumed;

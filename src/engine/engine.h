@@ -82,6 +82,12 @@ public:
     void step();
     // Runs frames until `ms` of game time have passed (rounded up to whole frames).
     void advance(double ms);
+    // The earliest game time at which a frame has work to do (a timer, a tween, a playing sprite);
+    // infinity when nothing is pending. A real-time loop may sleep until then.
+    double nextWake();
+    // On the desktop the back key (Escape) answers an open alert with its last button, as a
+    // phone's back key dismisses a dialog. Off by default (the phone behaviour).
+    void setBackAnswersAlerts(bool on) { backAnswersAlerts_ = on; }
 
     // The state as JSON: time, scene, previousScene, alert (null or {title, message, buttons}),
     // sounds ({time, channel, file, loops} since the previous dump), stopped, opened (both since the
@@ -120,6 +126,7 @@ private:
     std::unique_ptr<Files> files_;
     std::function<void(nlohmann::json&)> dumpExt_;
     std::vector<std::string> warned_;
+    bool backAnswersAlerts_ = false;
 };
 
 // Logging to standard error ("kormath: ...").

@@ -211,7 +211,11 @@ private:
         boardVeil_->addTouchListener([](const eng::TouchEvent&) { return true; });
         boardVeil_->addTapListener([](const eng::TapEvent&) { return true; });
         board_ = S.E.newWebView("bbs", {0, 0, 424, 270});
-        if (!S.settings.bbsServer.empty()) board_->request(S.settings.bbsServer + "/bbs/");
+        if (!S.settings.bbsServer.empty())
+            board_->request(S.settings.bbsServer + "/bbs/");
+        else
+            S.E.warnOnce(
+                "no bulletin-board address is set (bbsServer in settings.json); the board stays blank");
         boardOpen_ = true;
         S.adScene = "bbs";
         Shell::call(S.showBannarAd);

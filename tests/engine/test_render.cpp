@@ -169,6 +169,23 @@ TEST_F(RenderTest, WiderWindowLetterboxesAndMarginsShowWhatIsDrawnThere) {
     EXPECT_TRUE(near(g->at(990, 320), kBlack));
 }
 
+TEST_F(RenderTest, NothingShowsBeyondTheReachOfTheBarsAtAnyShape) {
+    // 1600 x 320 (5:1): scale 1, content from x 560 to 1040; the bars reach 100 points further,
+    // 460 to 1140. A picture spread over the whole window shows only there.
+    struct Case {
+        int w, h;
+        int inX, inY, outX, outY;  // a pixel the bars cover, and one beyond them
+    };
+    for (const Case& c : {Case{1600, 320, 470, 160, 450, 160}, Case{480, 1600, 240, 550, 240, 530},
+                          Case{1600, 320, 1130, 160, 1150, 160}}) {
+        eng::Engine& e = start(c.w, c.h);
+        e.stage().newRect(Rect{-2000, -2000, 4480, 4320}, Color{1, 1, 1, 1});
+        auto f = shot();
+        EXPECT_TRUE(near(f->at(c.inX, c.inY), kWhite)) << c.w << "x" << c.h;
+        EXPECT_TRUE(near(f->at(c.outX, c.outY), kBlack)) << c.w << "x" << c.h;
+    }
+}
+
 TEST_F(RenderTest, TallerWindowLetterboxesTopAndBottom) {
     // 960 x 800: scale 2, content 640 high centred, 80-pixel bars above and below.
     eng::Engine& e = start(960, 800);

@@ -16,6 +16,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr size_t kTextCacheSoftLimit = 400;
 constexpr uint64_t kTextKeepFrames = 90;
+// How far the game's letterbox bars reach beyond the content area, in points.
+constexpr double kBarPoints = 100;
 
 Uint8 toByte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); }
 SDL_Color toSdl(Color c, double alpha) {
@@ -211,11 +213,24 @@ void Renderer::draw(const DisplayObject& root) {
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    // Drawing stops where the letterbox bars end, so that on a window of any shape nothing placed
+    // beyond them shows: the rest of the window stays black.
+    const double cw = env_.contentWidth > 0 ? env_.contentWidth : 480;
+    const double ch = env_.contentHeight > 0 ? env_.contentHeight : 320;
+    const int x0 = std::max(0, static_cast<int>(std::floor(offX_ - kBarPoints * scale_)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(offY_ - kBarPoints * scale_)));
+    const int x1 = std::min(outW_, static_cast<int>(std::ceil(offX_ + (cw + kBarPoints) * scale_)));
+    const int y1 = std::min(outH_, static_cast<int>(std::ceil(offY_ + (ch + kBarPoints) * scale_)));
+    // Up to about 2.4:1 the bars reach the window's edges and nothing needs cutting.
+    const bool clipped = x0 > 0 || y0 > 0 || x1 < outW_ || y1 < outH_;
+    const SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (clipped) SDL_RenderSetClipRect(r_, &clip);
     Affine view;
     view.a = view.d = scale_;
     view.tx = offX_;
     view.ty = offY_;
     drawObject(root, view, 1.0);
+    if (clipped) SDL_RenderSetClipRect(r_, nullptr);
     trimTextCache();
     trimImageCache();
 }
@@ -327,10 +342,32 @@ void Renderer::drawTexture(SDL_Texture* tex, const SDL_Rect* src, double lx, dou
     bool flipV = sy < 0;
     if (!flipV && std::fabs(angle) < 1e-9) {
         SDL_RenderCopyF(r_, tex, src, &dst);
+        if (record_) {
+            DrawOp op;
+            op.tex = tex;
+            op.hasSrc = src != nullptr;
+            if (src) op.src = *src;
+            op.dst = dst;
+            op.alpha = toByte(alpha);
+            record_->push_back(std::move(op));
+        }
         return;
     }
     SDL_FPoint centre{static_cast<float>(m.tx - dst.x), static_cast<float>(m.ty - dst.y)};
     SDL_RenderCopyExF(r_, tex, src, &dst, angle, &centre, flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    if (record_) {
+        DrawOp op;
+        op.kind = DrawOp::CopyEx;
+        op.tex = tex;
+        op.hasSrc = src != nullptr;
+        if (src) op.src = *src;
+        op.dst = dst;
+        op.angle = angle;
+        op.centre = centre;
+        op.flip = flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+        op.alpha = toByte(alpha);
+        record_->push_back(std::move(op));
+    }
 }
 
 void Renderer::fillQuad(double lx, double ly, double lw, double lh, const Affine& m, SDL_Color c) {
@@ -339,9 +376,18 @@ void Renderer::fillQuad(double lx, double ly, double lw, double lh, const Affine
         SDL_FPoint p0 = m.apply(lx, ly), p1 = m.apply(lx + lw, ly + lh);
         SDL_FRect rc{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
                      std::fabs(p1.y - p0.y)};
-        SDL_SetRenderDrawBlendMode(r_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const SDL_BlendMode blend = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        SDL_SetRenderDrawBlendMode(r_, blend);
         SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(r_, &rc);
+        if (record_) {
+            DrawOp op;
+            op.kind = DrawOp::Fill;
+            op.dst = rc;
+            op.color = c;
+            op.blend = blend;
+            record_->push_back(std::move(op));
+        }
         return;
     }
     SDL_Vertex v[4];
@@ -350,6 +396,12 @@ void Renderer::fillQuad(double lx, double ly, double lw, double lh, const Affine
     for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{pts[i], c, SDL_FPoint{0, 0}};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
+    if (record_) {
+        DrawOp op;
+        op.kind = DrawOp::Geometry;
+        op.vertices.assign(v, v + 4);
+        record_->push_back(std::move(op));
+    }
 }
 
 void Renderer::strokeRect(double lx, double ly, double lw, double lh, double sw, const Affine& m,

@@ -1,7 +1,8 @@
 #pragma once
 // The SDL renderer shared by the window and the headless backend: draws a display tree (the
 // engine's root, or any group) into an SDL_Renderer, the 480 x 320 content area scaled uniformly
-// into the output and centred (letterbox). Drawing outside the content area shows in the margins.
+// into the output and centred (letterbox). Drawing outside the content area shows in the margins
+// as far as the game's bars reach (100 points); beyond them the output stays black.
 #include <SDL.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/display.h"
 #include "engine/sdl/fonts.h"
@@ -38,6 +40,23 @@ struct Affine {
 // "dir/name.ext" -> "dir/name@2x.ext" (the suffix goes before the extension of the file name).
 std::string hiResPath(const std::string& path);
 
+// One drawing call as the renderer made it, for replaying the same frame with bare SDL calls (the
+// benchmark's baseline).
+struct DrawOp {
+    enum Kind { Copy, CopyEx, Fill, Geometry } kind = Copy;
+    SDL_Texture* tex = nullptr;
+    bool hasSrc = false;
+    SDL_Rect src{};
+    SDL_FRect dst{};
+    double angle = 0;
+    SDL_FPoint centre{};
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    Uint8 alpha = 255;
+    SDL_Color color{};                          // Fill
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  // Fill
+    std::vector<SDL_Vertex> vertices;           // Geometry (indices 0 1 2 0 2 3)
+};
+
 class Renderer {
 public:
     Renderer(SDL_Renderer* r, RenderEnv env);
@@ -46,6 +65,8 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     void setEnv(RenderEnv env) { env_ = std::move(env); }
+    // While set, every drawing call of draw() is also appended there.
+    void setRecorder(std::vector<DrawOp>* ops) { record_ = ops; }
     const RenderEnv& env() const { return env_; }
 
     // Clears the output to black and draws the tree. The output size is read from the renderer.
@@ -116,6 +137,7 @@ private:
     std::unordered_set<std::string> warned_;
     std::unordered_map<std::string, int> measured_;  // line widths in pixels
     SDL_Texture* checker_ = nullptr;
+    std::vector<DrawOp>* record_ = nullptr;
 };
 
 }  // namespace eng::sdl

@@ -46,6 +46,11 @@ void SoundDecoder::work() {
     }
 }
 
+void SoundDecoder::waitAll() {
+    std::unique_lock<std::mutex> lk(m_);
+    doneCv_.wait(lk, [&] { return stop_ || pending_.empty(); });
+}
+
 Mix_Chunk* SoundDecoder::get(int id) {
     std::unique_lock<std::mutex> lk(m_);
     doneCv_.wait(lk, [&] { return stop_ || pending_.find(id) == pending_.end(); });

@@ -26,6 +26,8 @@ public:
     // The decoded chunk, waiting for it if needed; nullptr when it could not be decoded or was
     // never requested.
     Mix_Chunk* get(int id);
+    // Waits until every file asked for so far has been decoded (or has failed).
+    void waitAll();
     // Messages about files that could not be decoded, since the previous call (for the main
     // thread to log).
     std::vector<std::string> takeFailures();

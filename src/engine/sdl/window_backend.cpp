@@ -1,5 +1,6 @@
 // Window backend: an SDL2 window with an accelerated renderer (software when there is none),
-// SDL_mixer on 32 channels, mouse and touch-screen input, keys, and the real-time main loop.
+// SDL_mixer on 32 channels, mouse and touch-screen input, keys, fullscreen (F11, Alt+Enter), the
+// remembered window state, and the platform side of the render-on-change loop.
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <spawn.h>
@@ -8,14 +9,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/frame_loop.h"
 #include "engine/sdl/png_file.h"
 #include "engine/sdl/render_backend.h"
 #include "engine/sdl/sound_decoder.h"
+#include "engine/sdl/window_state.h"
 
 extern char** environ;
 
@@ -23,18 +27,45 @@ namespace eng {
 
 namespace {
 
-class WindowBackend : public sdl::RenderBackend {
+class WindowBackend : public sdl::RenderBackend, public LoopHost {
 public:
     explicit WindowBackend(const BackendOptions& opt) {
+        // The window class names the program for the desktop (its entry and icon), whatever the
+        // binary is called.
+        SDL_SetHint("SDL_VIDEO_X11_WMCLASS", "kormath");
+        SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", "kormath");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             logError(std::string("cannot start SDL video: ") + SDL_GetError());
             return;
         }
         videoOk_ = true;
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as finger events only
-        window_ = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   std::max(1, opt.windowWidth), std::max(1, opt.windowHeight),
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        const char* driver = SDL_GetCurrentVideoDriver();
+        // Drivers without a display have no way to wait for events; the loop sleeps in slices there.
+        canWaitForEvents_ =
+            driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+
+        // The remembered window, unless the command line asked for a size.
+        statePath_ = sdl::windowStatePath();
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+        int w = std::max(1, opt.windowWidth), h = std::max(1, opt.windowHeight);
+        bool fullscreen = false;
+        remember_ = !opt.sizeGiven;
+        if (remember_) {
+            if (auto st = sdl::loadWindowState(statePath_)) {
+                w = st->w;
+                h = st->h;
+                fullscreen = st->fullscreen;
+                if (onSomeDisplay(st->x, st->y, st->w, st->h)) {
+                    x = st->x;
+                    y = st->y;
+                }
+            }
+        }
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow(opt.title.c_str(), x, y, w, h, flags);
+        windowed_ = {x, y, w, h, false};
         if (!window_) {
             logError(std::string("cannot open the window: ") + SDL_GetError());
             return;
@@ -47,8 +78,14 @@ public:
         if (!r) logError(std::string("cannot make a renderer: ") + SDL_GetError());
         setRenderer(r);
         openAudio();
+        if (!fullscreen) rememberWindowed();
     }
     ~WindowBackend() override {
+        if (window_ && remember_ && !statePath_.empty()) {
+            sdl::WindowState st = windowed_;
+            st.fullscreen = isFullscreen();
+            sdl::saveWindowState(statePath_, st);
+        }
         if (audioOk_) {
             Mix_HaltChannel(-1);
             decoder_.reset();
@@ -63,6 +100,25 @@ public:
     }
 
     bool ok() const { return window_ && sdl_; }
+
+    void attach(Engine& e) override {
+        sdl::RenderBackend::attach(e);
+        setIcon(e);
+    }
+
+    // The loop's side of the platform.
+    double wallMs() override {
+        static const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / freq;
+    }
+    bool waitAndPump(double timeoutMs) override;
+    bool canDraw() override { return !hidden_; }
+    bool takeRedrawRequest() override {
+        const bool r = redraw_;
+        redraw_ = false;
+        return r;
+    }
+    void draw() override { render(); }
 
     void render() override {
         drawTree();
@@ -94,6 +150,9 @@ public:
         if (!audioOk_ || channel < 1 || channel > kChannels) return;
         reportDecodeFailures();
         if (Mix_Chunk* c = decoder_->get(id)) Mix_PlayChannel(channel - 1, c, loops < 0 ? -1 : loops);
+    }
+    void finishLoading() override {
+        if (decoder_) decoder_->waitAll();
     }
     void stop(int channel) override {
         if (audioOk_ && channel >= 1 && channel <= kChannels) Mix_HaltChannel(channel - 1);
@@ -130,9 +189,59 @@ public:
 
     // Input: SDL events to the engine, in content coordinates.
     // Returns false when the window was closed.
-    bool pumpEvents();
+    bool handleEvent(const SDL_Event& ev);
 
 private:
+    bool isFullscreen() const {
+        return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    }
+    void toggleFullscreen() {
+        if (!window_) return;
+        const bool fs = isFullscreen();
+        if (!fs) rememberWindowed();
+        if (SDL_SetWindowFullscreen(window_, fs ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            logWarn(std::string("cannot change to ") + (fs ? "a window" : "fullscreen") + ": " +
+                    SDL_GetError());
+        outputChanged();
+    }
+    // The place and size to come back to from fullscreen, and to remember.
+    void rememberWindowed() {
+        if (!window_ || isFullscreen()) return;
+        if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    }
+    void outputChanged() {
+        redraw_ = true;
+        if (renderer_) renderer_->setOutputSize(windowWidth(), windowHeight());
+    }
+    static bool onSomeDisplay(int x, int y, int w, int h) {
+        const SDL_Rect win{x, y, w, h};
+        for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+            SDL_Rect b{}, cut{};
+            // Enough of the window on the display to take hold of it.
+            if (SDL_GetDisplayBounds(i, &b) == 0 && SDL_IntersectRect(&win, &b, &cut) && cut.w >= 64 &&
+                cut.h >= 32)
+                return true;
+        }
+        return false;
+    }
+    // The content pack's icon (the title's door), the largest that is there.
+    void setIcon(Engine& e) {
+        if (!window_) return;
+        for (const char* rel : {"img/icon/kormath_32@2x.png", "img/icon/kormath_32.png"}) {
+            const std::string p = e.assetPath(rel);
+            struct stat st {};
+            if (::stat(p.c_str(), &st) != 0) continue;
+            if (SDL_Surface* s = IMG_Load(p.c_str())) {
+                SDL_SetWindowIcon(window_, s);
+                SDL_FreeSurface(s);
+                return;
+            }
+        }
+        e.warnOnce("no window icon in the content pack (img/icon/kormath_32.png)");
+    }
+
     void openAudio() {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             logWarn(std::string("no audio (") + SDL_GetError() + "); the game runs silent");
@@ -212,6 +321,12 @@ private:
     bool mouseDown_ = false;
     bool fingerDown_ = false;
     SDL_FingerID finger_ = 0;
+    bool canWaitForEvents_ = true;
+    bool hidden_ = false;  // minimised or hidden: nothing is drawn
+    bool redraw_ = true;   // exposed, resized or changed mode since the last frame
+    bool remember_ = true;
+    std::string statePath_;
+    sdl::WindowState windowed_;
 };
 
 bool WindowBackend::screenshot(const std::string& pngPath) {
@@ -228,18 +343,61 @@ bool WindowBackend::screenshot(const std::string& pngPath) {
     return ok;
 }
 
-bool WindowBackend::pumpEvents() {
+bool WindowBackend::waitAndPump(double timeoutMs) {
     reportDecodeFailures();
     reapChildren();
     SDL_Event ev;
     bool open = true;
-    while (SDL_PollEvent(&ev)) {
+    if (timeoutMs > 0) {
+        const Uint32 ms = static_cast<Uint32>(std::ceil(timeoutMs));
+        if (canWaitForEvents_) {
+            if (SDL_WaitEventTimeout(&ev, static_cast<int>(ms))) open = handleEvent(ev);
+        } else {
+            const Uint64 end = SDL_GetTicks64() + ms;
+            for (Uint64 now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64()) {
+                SDL_PumpEvents();
+                if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) break;
+                SDL_Delay(static_cast<Uint32>(std::min<Uint64>(end - now, 50)));
+            }
+        }
+    }
+    while (SDL_PollEvent(&ev)) open = handleEvent(ev) && open;
+    return open;
+}
+
+bool WindowBackend::handleEvent(const SDL_Event& ev) {
+    bool open = true;
+    {
         switch (ev.type) {
             case SDL_QUIT:
                 open = false;
                 break;
             case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+                switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        open = false;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        hidden_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        hidden_ = false;
+                        redraw_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        rememberWindowed();
+                        outputChanged();
+                        break;
+                    case SDL_WINDOWEVENT_MOVED:
+                        rememberWindowed();
+                        break;
+                    default:
+                        break;
+                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
@@ -286,12 +444,18 @@ bool WindowBackend::pumpEvents() {
                 touchAt(TouchPhase::Ended, ev.tfinger.x * windowWidth(), ev.tfinger.y * windowHeight());
                 break;
             case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                if (ev.key.repeat || !engine_) break;
-                engine_->input().key(
-                    KeyEvent{ev.type == SDL_KEYDOWN ? "down" : "up", keyName(ev.key.keysym.sym)});
-                emptyGraveyard();
+            case SDL_KEYUP: {
+                if (ev.key.repeat) break;
+                const SDL_Keycode k = ev.key.keysym.sym;
+                const bool enter = k == SDLK_RETURN || k == SDLK_KP_ENTER;
+                if (k == SDLK_F11 || (enter && (ev.key.keysym.mod & KMOD_ALT))) {
+                    if (ev.type == SDL_KEYDOWN) toggleFullscreen();
+                    break;  // the window's own key: the game never sees it
+                }
+                if (!engine_) break;
+                engine_->key(KeyEvent{ev.type == SDL_KEYDOWN ? "down" : "up", keyName(k)});
                 break;
+            }
             default:
                 break;
         }
@@ -308,34 +472,12 @@ std::unique_ptr<Backend> makeSdlBackend(const BackendOptions& opt) {
 }
 
 int runWindowLoop(Engine& e, Backend& b) {
-    auto* wb = dynamic_cast<WindowBackend*>(&b);
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    double acc = 0;
-    constexpr int kMaxCatchUp = 5;  // after a stall, drop time rather than run many frames at once
-    b.render();
-    while (true) {
-        if (wb && !wb->pumpEvents()) break;
-        if (e.system().quitRequested()) break;
-        Uint64 now = SDL_GetPerformanceCounter();
-        acc += (now - last) * 1000.0 / freq;
-        last = now;
-        if (acc > kFrameMs * kMaxCatchUp) acc = kFrameMs * kMaxCatchUp;
-        bool stepped = false;
-        while (acc >= kFrameMs) {
-            e.step();
-            acc -= kFrameMs;
-            stepped = true;
-            if (e.system().quitRequested()) break;
-        }
-        if (e.system().quitRequested()) break;
-        if (stepped) b.render();
-        double wait = kFrameMs - acc;
-        Uint64 spent = SDL_GetPerformanceCounter() - last;
-        wait -= spent * 1000.0 / freq;
-        if (wait > 1) SDL_Delay(static_cast<Uint32>(wait));
+    auto* host = dynamic_cast<LoopHost*>(&b);
+    if (!host) {
+        logError("the window loop needs the window backend");
+        return 1;
     }
-    return 0;
+    return runFrameLoop(e, *host);
 }
 
 }  // namespace eng
