@@ -258,6 +258,11 @@ protected:
         ASSERT_EQ(scene(), "main_c_light");
         clearSounds();
     }
+    // One touch phase on the key.
+    json key(const std::string& phase, double waitMs = 50) {
+        return run(phase + " " + std::to_string(kKey.x) + " " + std::to_string(kKey.y) + "\nwait " +
+                   std::to_string(waitMs));
+    }
 };
 using ViewCLamp = Lamp;
 
@@ -265,7 +270,7 @@ TEST_F(ViewCLamp, WithoutPliersTheKeySwingsOnRotatingChannels) {
     toLamp({17});
     run("tap 170 90\nwait 100\ntap 130 100\nwait 100");  // a message-free open and close first
     for (int i = 0; i < 4; ++i) {
-        run("down 220 180\nwait 50");
+        key("down");
         EXPECT_TRUE(shows("main_c_light_key_move.jpg"));
         EXPECT_FALSE(shows("main_c_light_key.jpg")) << "the swinging key shows in place of the resting one";
         run("move 225 182\nwait 50");
@@ -275,9 +280,9 @@ TEST_F(ViewCLamp, WithoutPliersTheKeySwingsOnRotatingChannels) {
     }
     EXPECT_EQ(channelsOf("key_move.wav"), (std::vector<int>{10, 11, 9, 10}));
     select(17);  // the cloth does not cut: the key swings
-    run("down 220 180\nwait 50");
+    key("down");
     EXPECT_TRUE(shows("main_c_light_key_move.jpg"));
-    run("up 220 180\nwait 50");
+    key("up");
     EXPECT_EQ(item(19), 0);
 }
 
@@ -314,11 +319,11 @@ TEST_F(ViewCLamp, ThePliersCutTheWireAndTheKeyArrives900msLater) {
         r["item_nipper"] = 1;
     });
     select(1);
-    run("down 220 180\nwait 100");
+    key("down", 100);
     EXPECT_FALSE(shows("main_c_light_key_move.jpg")) << "with the pliers the key does not swing";
     EXPECT_TRUE(played("key_move.wav").empty());
     EXPECT_TRUE(played("cut00.wav").empty());
-    run("up 220 180\nwait 0");
+    key("up", 0);
     const double t0 = last["time"];
     EXPECT_EQ(channelsOf("cut00.wav"), std::vector<int>{1});
     EXPECT_EQ(item(1), 0) << "the pliers leave the panel at once";
