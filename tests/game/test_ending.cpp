@@ -152,7 +152,12 @@ TEST_F(Ending, ReviewOtherAppsMoreAppsAndExit) {
     EXPECT_TRUE(last["opened"].empty()) << "また今度 leaves the ending as it was";
     tapOn("reviewButton");
     run("alert 1\nwait 100");
-    EXPECT_EQ(last["opened"], json::array({"market://details?id=" + h->shell().settings.packageId}));
+    // The shipped settings name no package: the review then opens no store page that leads nowhere.
+    const std::string& id = h->shell().settings.packageId;
+    if (id.empty())
+        EXPECT_TRUE(last["opened"].empty());
+    else
+        EXPECT_EQ(last["opened"], json::array({"market://details?id=" + id}));
 
     tapOn("moreAppButton");
     const auto& st = h->shell().settings;

@@ -139,7 +139,11 @@ private:
 
     void onMoreApps() {
         const std::string& url = S.settings.promotionUrl;
-        if (url.empty()) return;
+        if (url.empty()) {
+            engine().warnOnce(
+                "no app-promotion address is set in settings.json; the more-apps button does nothing");
+            return;
+        }
         const char* sep = url.find('?') == std::string::npos ? "?" : "&";
         engine().system().openURL(url + sep + "pcode=" + S.settings.pcode);
     }

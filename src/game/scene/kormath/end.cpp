@@ -93,16 +93,21 @@ private:
     }
 
     void askReview() {
-        S.E.alerts().show({.title = "thank you for playing!",
-                           .message =
-                               "脱出成功おめでとうございます！\n楽しんで頂けましたらとても嬉しく思います。\n"
-                               "よろしければ、マーケットで評価やコメントを\n頂けると大変励みになります。\n"
-                               "お疲れ様でした！",
-                           .buttons = {"レビューします！", "また今度！"},
-                           .onAnswer = guard([this](int i) {
-                               if (i == 1)
-                                   S.E.system().openURL("market://details?id=" + S.settings.packageId);
-                           })});
+        S.E.alerts().show(
+            {.title = "thank you for playing!",
+             .message = "脱出成功おめでとうございます！\n楽しんで頂けましたらとても嬉しく思います。\n"
+                        "よろしければ、マーケットで評価やコメントを\n頂けると大変励みになります。\n"
+                        "お疲れ様でした！",
+             .buttons = {"レビューします！", "また今度！"},
+             .onAnswer = guard([this](int i) {
+                 if (i != 1) return;
+                 // Without a package id the store link would lead nowhere.
+                 if (S.settings.packageId.empty()) {
+                     S.E.warnOnce("no package id is set in settings.json; the review opens no store page");
+                     return;
+                 }
+                 S.E.system().openURL("market://details?id=" + S.settings.packageId);
+             })});
     }
 
     void openPromotion() {
