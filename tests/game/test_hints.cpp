@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/text_layout.h"
 #include "game/lib/monkeySlider.h"
 #include "game/shell.h"
 #include "test_menu_helpers.h"
@@ -73,7 +74,13 @@ TEST(Hints, ThreePagesWithTheirPicturesAndTexts) {
     ASSERT_EQ(v2.size(), 1u);
     ASSERT_EQ(v3.size(), 1u);
     EXPECT_EQ(v2[0]["image"], "img/panelButton_001_4848.png");
-    EXPECT_EQ(v2[0]["x"], 116);
+    // The icons stand in the five leading spaces and end before the first glyph of "ボタン".
+    const double spaces = eng::textMeasure()("system", 14, "     ");
+    const double x = v2[0]["x"];
+    EXPECT_LE(x, 116);
+    EXPECT_GE(x, 100);
+    EXPECT_LE(x + 24, 120 + spaces) << "the icon covers the first glyph";
+    EXPECT_EQ(v3[0]["x"], x);
     EXPECT_EQ(v2[0]["y"], 166);
     EXPECT_EQ(v3[0]["image"], "img/modoru_4848.png");
     EXPECT_EQ(v3[0]["y"], 201);

@@ -1,5 +1,7 @@
 #include "game/lib/helpGroupManager.h"
 
+#include <algorithm>
+
 #include "game/getArrowGroup.h"
 #include "game/lib/monkeySlider.h"
 #include "game/lib/pekeButton.h"
@@ -46,10 +48,19 @@ eng::Handle<eng::Group> buildPage(Shell& S, eng::Group& overlay, int i) {
     text->name = "text";
     text->color = {20 / 255.0, 20 / 255.0, 20 / 255.0, 1};
     if (i == 0) {
-        auto v2 = p->newImageRect("img/panelButton_001_4848.png", {116, 176, 24, 24});
+        // The icons sit in the leading spaces of the two "ボタン" lines. How wide five spaces are
+        // depends on the font: where they are narrower than the icon leaves room for, the icons move
+        // left so that they end a point before the first glyph (and never further than the page's
+        // margin allows).
+        double left = 116;
+        if (const auto& measure = eng::textMeasure()) {
+            const double spaces = measure("system", 14, "     ");
+            if (spaces > 0) left = std::clamp(r.x + spaces - 1 - 24, 100.0, 116.0);
+        }
+        auto v2 = p->newImageRect("img/panelButton_001_4848.png", {left, 176, 24, 24});
         v2->name = "view2";
         v2->alpha = 0.8;
-        auto v3 = p->newImageRect("img/modoru_4848.png", {116, 211, 24, 24});
+        auto v3 = p->newImageRect("img/modoru_4848.png", {left, 211, 24, 24});
         v3->name = "view3";
         v3->alpha = 0.8;
     }
