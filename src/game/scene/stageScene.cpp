@@ -278,13 +278,18 @@ void StageScene::hidePanel() {
 void StageScene::rattle(const eng::TouchEvent& e, eng::SoundId sound, RotatingChannel& ch,
                         eng::Handle<eng::DisplayObject> movedPicture) {
     if (e.phase == eng::TouchPhase::Began) {
-        int c = ch.next();
-        playSE(sound, (c >= 1 && c < static_cast<int>(S.sChannel.size())) ? S.sChannel[c] : c);
+        playRotating(sound, ch);
         movedPicture->isVisible = true;
         movedPicture->alpha = 1;
     } else {
         movedPicture->alpha = 0;
     }
+}
+
+void StageScene::playRotating(eng::SoundId s, RotatingChannel& ch) {
+    if (S.isSE != "on") return;
+    const int c = ch.next();
+    playSE(s, (c >= 1 && c < static_cast<int>(S.sChannel.size())) ? S.sChannel[c] : c);
 }
 
 // ---- sequences ----

@@ -142,6 +142,9 @@ protected:
     }
     void hideMessage() { S.hideMessage(300); }
     void playSE(eng::SoundId s, int channel) { S.playSE(s, channel); }
+    // A sound on a rotating channel: it plays, and the channel turns on, only while sound effects
+    // are on.
+    void playRotating(eng::SoundId s, RotatingChannel& ch);
     const SoundBank& snd() const { return S.sounds; }
 
     // ---- sequences ----
