@@ -22,7 +22,7 @@ constexpr P kPane{246, 160}, kOutside{420, 160}, kWall{60, 120};
 TEST_F(Window, TheSashRisesWhileHeldAndDropsAtOnceOnRelease) {
     toWindow();
     EXPECT_EQ(boxOf(pictureNamed("main_e_window_window")), (Box{137, 54, 218.5, 218.5}));
-    EXPECT_EQ(boxOf(pictureNamed("main_e_window_back")), (Box{130, 40, 480, 320}));
+    EXPECT_EQ(boxOf(pictureNamed("main_e_window_back")), (Box{130, 40, 350, 280}));
     down(kPane, 500);
     EXPECT_EQ(channelsOf("aaa.wav"), std::vector<int>{2});
     EXPECT_NEAR(sashTop(), 54 - 174 * 0.5, 6) << "halfway up after half a second";
