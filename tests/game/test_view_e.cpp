@@ -209,6 +209,22 @@ TEST_F(ViewE, LockedDoorRattlesWhileTouchedOnRotatingChannels) {
     EXPECT_FALSE(enabled("enter"));
 }
 
+// With sound effects off the door still gives, silently, and its channel does not turn on.
+TEST_F(ViewE, WithSoundEffectsOffTheRattleIsSilentAndItsChannelStays) {
+    enter("main_e_door", {}, "main_e");
+    h->shell().isSE = "off";
+    for (int i = 0; i < 2; ++i) {
+        down(kDoor);
+        EXPECT_TRUE(showsPicture("main_e_door_tyotto"));
+        up(kDoor);
+    }
+    EXPECT_TRUE(played("door-close.wav").empty());
+    h->shell().isSE = "on";
+    down(kDoor);
+    up(kDoor);
+    EXPECT_EQ(channelsOf("door-close.wav"), std::vector<int>{2});
+}
+
 TEST_F(ViewE, WrongItemRattlesTheDoorToo) {
     enter("main_e_door", with({}, {{20, 1}, {22, 1}}), "main_e");
     select(20);
