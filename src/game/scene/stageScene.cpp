@@ -298,11 +298,7 @@ void StageScene::hidePanel() {
 void StageScene::rattle(const eng::TouchEvent& e, eng::SoundId sound, RotatingChannel& ch,
                         eng::Handle<eng::DisplayObject> movedPicture) {
     if (e.phase == eng::TouchPhase::Began) {
-        // The rotation turns only for a sound that plays.
-        if (S.isSE == "on") {
-            int c = ch.next();
-            playSE(sound, (c >= 1 && c < static_cast<int>(S.sChannel.size())) ? S.sChannel[c] : c);
-        }
+        playRotating(sound, ch);
         movedPicture->isVisible = true;
         movedPicture->alpha = 1;
     } else {
@@ -324,6 +320,14 @@ void StageScene::ask(const std::string& message, std::vector<std::string> button
              if (run) run(index);
              settleAfter();
          })});
+}
+
+// ---- sounds ----
+
+void StageScene::playRotating(eng::SoundId s, RotatingChannel& ch) {
+    if (S.isSE != "on") return;
+    const int c = ch.next();
+    playSE(s, (c >= 1 && c < static_cast<int>(S.sChannel.size())) ? S.sChannel[c] : c);
 }
 
 // ---- sequences ----
