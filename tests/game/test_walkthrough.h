@@ -1,0 +1,232 @@
+#pragma once
+// The game's walkthrough (tests/game/walkthrough.txt) read as stages and played headless like a
+// player: taps, waits, alert answers, the item panel and the viewer. The player keeps every line it
+// sends to the game, so the same play can be fed to the real binary (the kill test) and the save
+// after each stage can seed other runs (the monkey).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/scene.h"
+#include "game/data/names.h"
+#include "game/scene/sceneRegistry.h"
+#include "support/harness.h"
+
+namespace walk {
+
+using nlohmann::json;
+
+struct Line {
+    int no = 0;        // line number in the file
+    std::string text;  // without its comment
+};
+
+struct Stage {
+    std::string name, title;
+    std::vector<Line> lines;
+};
+
+inline std::string trim(const std::string& s) {
+    const auto a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return "";
+    const auto b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+inline std::string walkthroughPath() {
+    return std::string(KORMATH_SOURCE_DIR) + "/tests/game/walkthrough.txt";
+}
+
+// The stages of the walkthrough in their order.
+inline std::vector<Stage> loadStages() {
+    std::ifstream in(walkthroughPath());
+    std::vector<Stage> stages;
+    int no = 0;
+    for (std::string raw; std::getline(in, raw);) {
+        ++no;
+        std::string t = trim(raw.substr(0, raw.find('#')));
+        if (t.empty()) continue;
+        if (t.rfind("stage ", 0) == 0) {
+            std::string rest = trim(t.substr(6));
+            const auto colon = rest.find(':');
+            Stage s;
+            s.name = trim(rest.substr(0, colon));
+            s.title = colon == std::string::npos ? "" : trim(rest.substr(colon + 1));
+            stages.push_back(std::move(s));
+            continue;
+        }
+        if (stages.empty())
+            throw std::runtime_error("walkthrough line " + std::to_string(no) + ": no stage yet");
+        stages.back().lines.push_back({no, t});
+    }
+    return stages;
+}
+
+// The item number of an item word of the game's list ("oiler" -> 3), or 0.
+inline int itemNumber(const std::string& word) {
+#define WALK_ITEM(n, w) \
+    if (word == #w) return n;
+    KORMATH_ITEMS(WALK_ITEM)
+#undef WALK_ITEM
+    return 0;
+}
+
+inline constexpr const char* kPanelButton = "tap 27.5 292.5";
+
+class Player {
+public:
+    // A game on a fresh save folder, booted and waiting on the title.
+    Player() : dir_(test::makeTempDir("kormath-walk-")) { launch(); }
+    ~Player() {
+        h.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // Plays one stage. On the first thing that goes wrong, stops and returns what happened.
+    std::string play(const Stage& s) {
+        for (size_t i = 0; i < s.lines.size(); ++i) {
+            const Line& l = s.lines[i];
+            const bool waitFollows = i + 1 < s.lines.size() && s.lines[i + 1].text.rfind("wait ", 0) == 0;
+            std::string err;
+            try {
+                err = step(l.text, waitFollows);
+            } catch (const std::exception& e) {
+                err = e.what();
+            }
+            if (!err.empty())
+                return "stage " + s.name + ", walkthrough line " + std::to_string(l.no) + " (" + l.text +
+                       "): " + err;
+        }
+        return "";
+    }
+
+    // Leaves the game and starts it again on the same saves, continuing from the title.
+    std::string relaunch() {
+        h.reset();
+        launch();
+        send("wait 2100");
+        send("tap 160 233.5");  // continue
+        send("wait 2700");
+        return h->engine().scenes().currentName() == "main_a" ? "" : "continue did not enter view A";
+    }
+
+    json dump() { return h->dump(); }
+    json record() { return dump()["record"]; }
+    std::optional<json> saved() const { return h->readSave("kormathData"); }
+    std::string scene() const { return h->engine().scenes().currentName(); }
+
+    // Scenes of the game that are not built.
+    std::vector<std::string> missingScenes() const {
+        std::vector<std::string> out;
+        for (const auto& n : game::allSceneNames())
+            if (!h->engine().scenes().isRegistered(n)) out.push_back(n);
+        return out;
+    }
+
+    // Every line sent to the game since the start (the title's start-up wait included).
+    std::string script;
+    std::unique_ptr<test::Harness> h;
+
+private:
+    void launch() {
+        h = std::make_unique<test::Harness>(test::HarnessOptions().withSaveDir(dir_));
+        script.clear();
+    }
+    void send(const std::string& line) {
+        script += line + "\n";
+        h->exec(line);
+    }
+
+    std::string step(const std::string& t, bool waitFollows) {
+        std::istringstream in(t);
+        std::string cmd;
+        in >> cmd;
+        std::string a, b;
+        in >> a >> b;
+        if (cmd == "tap" || cmd == "alert") {
+            send(t);
+            if (!waitFollows) send("wait 350");
+            return "";
+        }
+        if (cmd == "wait" || cmd == "down" || cmd == "move" || cmd == "up") {
+            send(t);
+            return "";
+        }
+        if (cmd == "select" || cmd == "view") {
+            const int n = itemNumber(a);
+            if (!n) return "no item named " + a;
+            json d = dump();
+            if (!d["panel"]["open"].get<bool>()) {
+                send(kPanelButton);
+                send("wait 600");
+                d = dump();
+            }
+            const json* button = nullptr;
+            for (const auto& o : d["objects"])
+                if (o.value("name", "") == "item" + std::to_string(n)) button = &o;
+            if (!button) return a + " (item " + std::to_string(n) + ") is not in the panel";
+            std::ostringstream tap;
+            tap << "tap " << (*button)["x"].get<double>() + 24 << " " << (*button)["y"].get<double>() + 24;
+            send(tap.str());
+            send("wait 350");
+            if (cmd == "view") {
+                send(tap.str());
+                send("wait 350");
+                const int shown = dump()["viewerItem"];
+                if (shown != n) return "the viewer shows item " + std::to_string(shown);
+            } else {
+                const int sel = dump()["selectedItem"];
+                if (sel != n) return "selected item is " + std::to_string(sel);
+            }
+            return "";
+        }
+        if (cmd == "at") {
+            return scene() == a ? "" : "in " + scene();
+        }
+        if (cmd == "see") {
+            for (const auto& o : dump()["objects"]) {
+                std::string img = o.value("image", "");
+                img = img.substr(img.find_last_of('/') + 1);
+                img = img.substr(0, img.find('.'));
+                if ((o.value("name", "") == a || img == a) && o.value("alpha", 0.0) > 0) return "";
+            }
+            return a + " is not on screen";
+        }
+        if (cmd == "expect" || cmd == "holds" || cmd == "saved") {
+            json rec;
+            if (cmd == "saved") {
+                auto s = saved();
+                if (!s) return "no readable save file";
+                rec = *s;
+            } else {
+                rec = record();
+            }
+            if (!rec.is_object()) return "no record (in " + scene() + ")";
+            const int want = std::stoi(b);
+            int got;
+            if (cmd == "holds") {
+                const int n = itemNumber(a);
+                if (!n) return "no item named " + a;
+                got = rec["item"][n - 1];
+            } else {
+                if (!rec.contains(a)) return "the record has no field " + a;
+                got = rec[a];
+            }
+            return got == want ? "" : a + " is " + std::to_string(got);
+        }
+        return "unknown walkthrough line";
+    }
+
+    std::string dir_;
+};
+
+}  // namespace walk
