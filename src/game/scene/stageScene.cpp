@@ -43,7 +43,10 @@ struct StageScene::SparkleState {
 };
 
 StageScene::StageScene(Shell& shell, bool showsMessages) : S(shell), showsMessages_(showsMessages) {}
-StageScene::~StageScene() = default;
+StageScene::~StageScene() {
+    for (auto& b : screenSpots_)
+        if (b) b->removeSelf();
+}
 
 // ---- creation and exit ----
 
@@ -91,6 +94,10 @@ void StageScene::exit() {
         if (running_->seq.mode() == Seq::Mode::Blocking) S.releaseTouches();
         running_.reset();
     }
+    // Spots over the whole screen belong to the scene, not to the screen.
+    for (auto& b : screenSpots_)
+        if (b) b->removeSelf();
+    screenSpots_.clear();
     if (rec && S.birdBox) {
         try {
             S.birdBox->setFile("kormathData", *rec);
@@ -156,6 +163,14 @@ void StageScene::show(const eng::Handle<eng::DisplayObject>& o, bool shown) {
 Spot StageScene::spot(const std::string& name, Rect r) {
     auto b = view()->newButton("", "img/sikaku.png", "img/sikaku.png", r);
     b->name = name;
+    return Spot(b, {[this] { return selectedItem(); }, guard([this] { settle(); })});
+}
+
+Spot StageScene::screenSpot(const std::string& name, Rect r) {
+    std::erase_if(screenSpots_, [](const eng::Handle<eng::Button>& b) { return !b; });
+    auto b = engine().stage().newButton("", "img/sikaku.png", "img/sikaku.png", r);
+    b->name = name;
+    screenSpots_.push_back(b);
     return Spot(b, {[this] { return selectedItem(); }, guard([this] { settle(); })});
 }
 
@@ -285,6 +300,22 @@ void StageScene::rattle(const eng::TouchEvent& e, eng::SoundId sound, RotatingCh
     } else {
         movedPicture->alpha = 0;
     }
+}
+
+// ---- alerts ----
+
+void StageScene::ask(const std::string& message, std::vector<std::string> buttons,
+                     std::function<void(int)> answer) {
+    S.E.alerts().show(
+        {.title = "",
+         .message = message,
+         .buttons = std::move(buttons),
+         .onAnswer = guard([answer = std::move(answer), then = guard([this] { settle(); })](int index) {
+             auto run = answer;  // the answer may move on, and the scene go
+             auto settleAfter = then;
+             if (run) run(index);
+             settleAfter();
+         })});
 }
 
 // ---- sequences ----

@@ -98,6 +98,10 @@ protected:
 
     // ---- controls ----
     Spot spot(const std::string& name, Rect r);
+    // A spot above everything on the screen (the item panel, the menu button, the letterbox bars),
+    // for a scene that waits for one tap anywhere. It goes when the scene is left, or with
+    // Spot::remove.
+    Spot screenSpot(const std::string& name, Rect r);
     // Arrows at their standard places (0.8 alpha); `at` overrides the place.
     eng::Handle<eng::Button> leftArrow(SceneId target);
     eng::Handle<eng::Button> rightArrow(SceneId target);
@@ -135,6 +139,11 @@ protected:
     // Rattle feedback on a spot: the sound on the rotating channel and the moved picture while down.
     void rattle(const eng::TouchEvent& e, eng::SoundId sound, RotatingChannel& ch,
                 eng::Handle<eng::DisplayObject> movedPicture);
+
+    // ---- alerts ----
+    // The platform's alert with an empty title. The answer gets the 1-based index of the pressed
+    // button, runs only while the scene exists, and the scene settles after it as after a spot's.
+    void ask(const std::string& message, std::vector<std::string> buttons, std::function<void(int)> answer);
 
     // ---- messages, sounds ----
     void showMessage(const std::string& text, double x, double y = 20, double strength = 0.6) {
@@ -190,6 +199,7 @@ private:
     std::string basePath_;
     eng::Handle<eng::ImageRect> replacement_;
     std::vector<eng::Handle<eng::Button>> arrows_;
+    std::vector<eng::Handle<eng::Button>> screenSpots_;
     std::unique_ptr<Running> running_;
     std::unique_ptr<DialState> dials_;
     std::unique_ptr<SparkleState> sparkle_;

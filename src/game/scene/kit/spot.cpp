@@ -107,4 +107,9 @@ void Spot::toFront() {
     if (button_) button_->toFront();
 }
 
+void Spot::remove() {
+    if (button_) button_->removeSelf();
+    button_.reset();
+}
+
 }  // namespace game

@@ -48,6 +48,8 @@ public:
     Spot& enabled(bool on);  // alpha 1 / 0
     bool isEnabled() const;
     void toFront();
+    // Takes the spot away for good (safe inside its own answer).
+    void remove();
     eng::Handle<eng::Button> button() const { return button_; }
 
 private:
