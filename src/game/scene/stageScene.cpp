@@ -88,6 +88,11 @@ void StageScene::exit() {
     if (sparkle_) {
         engine().clock().cancel(sparkle_->first);
         engine().clock().cancel(sparkle_->repeat);
+        // A twinkle still under way ends without asking for another one.
+        if (sparkle_->sprite) {
+            sparkle_->sprite->onEnd = nullptr;
+            sparkle_->sprite->pause();
+        }
     }
     if (running_) {
         engine().clock().cancel(running_->timer);
@@ -474,23 +479,38 @@ void StageScene::freezeDials() {
 
 // ---- sparkle ----
 
+std::string sparkleSheetSuffix(const std::string& platform, bool highResImages, int maxTextureSize) {
+    // The iPhone takes the double sheet wherever it shows high-resolution pictures; elsewhere the
+    // device must also take textures of 2048 or more.
+    if (platform == "iPhone OS") return highResImages ? "@2x" : "";
+    return highResImages && maxTextureSize >= 2048 ? "@2x" : "";
+}
+
 void StageScene::sparkle(double cx, double cy) {
-    // The sheet's resolution: the double one where the screen uses high-resolution pictures (and,
-    // but on the iPhone, where the device takes textures of 2048 or more).
     auto& sys = engine().system();
-    const bool hi = sys.highResImages();
-    const std::string suffix = (S.platformName == "iPhone OS")
-                                   ? (hi ? "@2x" : "")
-                                   : (hi && sys.maxTextureSize() >= 2048 ? "@2x" : "");
+    const std::string suffix = sparkleSheetSuffix(S.platformName, sys.highResImages(), sys.maxTextureSize());
     S.spriteSuffix = suffix;
+
+    // The sheet of that suffix with its own frame table. The double sheet's frames are twice the
+    // size and the sprite is scaled down to 0.3 of them.
+    std::shared_ptr<const eng::SpriteSheet> sheet = spriteKirakiraSheet();
+    const SpriteSheetData table = spriteInfo(suffix).getSpriteSheetData();
+    if (suffix == "@2x") {
+        auto twice = std::make_shared<eng::SpriteSheet>();
+        twice->path = spriteKirakiraPath(suffix);
+        for (const auto& fr : table.frames)
+            twice->frames.push_back({fr.textureRect.x, fr.textureRect.y, fr.textureRect.w, fr.textureRect.h});
+        twice->sheetWidth = sheet->sheetWidth * 2;
+        twice->sheetHeight = sheet->sheetHeight * 2;
+        sheet = twice;
+    }
 
     auto sp = view()->add<eng::Sprite>();
     sp->name = "kirakira";
-    sp->sheet = spriteKirakiraSheet();
+    sp->sheet = sheet;
     sp->sequences.push_back({"kirakira", 1, 3, 200, eng::SpriteLoop::BounceOnce});
     sp->setSequence("kirakira");
-    const double size = 50;
-    sp->setSize(size, size);
+    if (!table.frames.empty()) sp->setSize(table.frames[0].sourceWidth, table.frames[0].sourceHeight);
     sp->x = cx;
     sp->y = cy;
     sp->alpha = 0.4;
@@ -505,6 +525,7 @@ void StageScene::sparkle(double cx, double cy) {
         sparkle_->sprite->play();
     };
     sp->onEnd = guard([this, playIt](const std::string&) {
+        if (!sparkle_) return;
         engine().clock().cancel(sparkle_->repeat);
         sparkle_->repeat = after(2000, playIt);
     });

@@ -172,7 +172,9 @@ protected:
     void dials(Dials d);
     // Makes the dial spots take no more touches (once the lock is open).
     void freezeDials();
-    // The sparkle over something small that lies in the scene (a sprite that twinkles every 2 s).
+    // The sparkle over something small that lies in the scene, by its centre: a sprite that twinkles
+    // 500 ms after this call and then 2 s after each twinkle, until the scene is left. It sets the
+    // shell's `spriteSuffix` to the sheet it chose (see sparkleSheetSuffix).
     void sparkle(double cx, double cy);
 
     // Timers and tweens that only act while this scene exists.
@@ -204,6 +206,10 @@ private:
     std::unique_ptr<DialState> dials_;
     std::unique_ptr<SparkleState> sparkle_;
 };
+
+// The sparkle sheet's suffix ("" or "@2x") for the platform's name, whether it shows high-resolution
+// pictures and the largest texture it takes.
+std::string sparkleSheetSuffix(const std::string& platform, bool highResImages, int maxTextureSize);
 
 // Registers every scene of the game (title, ending, stage scenes) with the scene manager.
 void registerScenes(Shell& shell);
