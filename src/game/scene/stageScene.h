@@ -151,6 +151,11 @@ protected:
     }
     void hideMessage() { S.hideMessage(300); }
     void playSE(eng::SoundId s, int channel) { S.playSE(s, channel); }
+    // Plays the sound on the next channel of the rotation; the rotation only turns while sound
+    // effects are on.
+    void playSE(eng::SoundId s, RotatingChannel& ch) {
+        if (S.isSE == "on") S.playSE(s, ch.next());
+    }
     const SoundBank& snd() const { return S.sounds; }
 
     // ---- sequences ----
