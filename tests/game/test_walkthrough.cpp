@@ -118,14 +118,15 @@ std::string joined(const std::vector<std::string>& v) {
 }
 
 // Stops the test as skipped when the walkthrough ran into scenes that are not built yet.
-#define STOP_ON(err, p)                                                                       \
-    do {                                                                                      \
-        if (!(err).empty()) {                                                                 \
-            const auto missing = (p).missingScenes();                                         \
-            if (!missing.empty())                                                             \
-                GTEST_SKIP() << err << "\n(scenes not built yet: " << joined(missing) << ")"; \
-            FAIL() << err;                                                                    \
-        }                                                                                     \
+#define STOP_ON(err, p)                                                                      \
+    do {                                                                                     \
+        const std::string e_ = (err);                                                        \
+        if (!e_.empty()) {                                                                   \
+            const auto missing = (p).missingScenes();                                        \
+            if (!missing.empty())                                                            \
+                GTEST_SKIP() << e_ << "\n(scenes not built yet: " << joined(missing) << ")"; \
+            FAIL() << e_;                                                                    \
+        }                                                                                    \
     } while (0)
 
 TEST(WholeGame, PlaysFromAFreshInstallToTheEndingAndBackToTheTitle) {

@@ -5,7 +5,10 @@
 // after each stage can seed other runs (the monkey).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -97,6 +100,8 @@ public:
             const Line& l = s.lines[i];
             const bool waitFollows = i + 1 < s.lines.size() && s.lines[i + 1].text.rfind("wait ", 0) == 0;
             std::string err;
+            if (trace_)
+                std::cerr << "[" << s.name << ":" << l.no << " in " << scene() << "] " << l.text << "\n";
             try {
                 err = step(l.text, waitFollows);
             } catch (const std::exception& e) {
@@ -120,6 +125,7 @@ public:
     }
 
     json dump() { return h->dump(); }
+    const std::string& dir() const { return dir_; }
     json record() { return dump()["record"]; }
     std::optional<json> saved() const { return h->readSave("kormathData"); }
     std::string scene() const { return h->engine().scenes().currentName(); }
@@ -172,7 +178,7 @@ private:
             }
             const json* button = nullptr;
             for (const auto& o : d["objects"])
-                if (o.value("name", "") == "item" + std::to_string(n)) button = &o;
+                if (o["name"].is_string() && o["name"] == "item" + std::to_string(n)) button = &o;
             if (!button) return a + " (item " + std::to_string(n) + ") is not in the panel";
             std::ostringstream tap;
             tap << "tap " << (*button)["x"].get<double>() + 24 << " " << (*button)["y"].get<double>() + 24;
@@ -193,13 +199,17 @@ private:
             return scene() == a ? "" : "in " + scene();
         }
         if (cmd == "see") {
-            for (const auto& o : dump()["objects"]) {
-                std::string img = o.value("image", "");
+            std::string shown;
+            const json d = dump();
+            for (const auto& o : d["objects"]) {
+                std::string img = o["image"].is_string() ? o["image"].get<std::string>() : "";
                 img = img.substr(img.find_last_of('/') + 1);
                 img = img.substr(0, img.find('.'));
-                if ((o.value("name", "") == a || img == a) && o.value("alpha", 0.0) > 0) return "";
+                const std::string name = o["name"].is_string() ? o["name"].get<std::string>() : "";
+                if ((name == a || img == a) && o["alpha"].get<double>() > 0) return "";
+                if (!img.empty()) shown += " " + img;
             }
-            return a + " is not on screen";
+            return a + " is not on screen; shown:" + shown;
         }
         if (cmd == "expect" || cmd == "holds" || cmd == "saved") {
             json rec;
@@ -227,6 +237,8 @@ private:
     }
 
     std::string dir_;
+    // KORMATH_WALK_TRACE=1 prints every walkthrough line with the scene it is played in.
+    const bool trace_ = std::getenv("KORMATH_WALK_TRACE") != nullptr;
 };
 
 }  // namespace walk
