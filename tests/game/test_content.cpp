@@ -1,5 +1,7 @@
 // The content pack: every picture and sound the game names is there, at the size it is shown at,
 // and the four clue pictures are drawn from the lock solutions.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -182,6 +184,43 @@ TEST(ContentPack, EveryDescribedImageHasItsSizeAndADoubleSizeVariant) {
                 << file << " is " << sz->h << " high, shown at " << d.h;
         }
     }
+}
+
+// The mean brightness (0 to 1, the brightest channel of each pixel) of a picture of the pack.
+std::optional<double> brightness(const fs::path& file) {
+    SDL_Surface* raw = IMG_Load(file.string().c_str());
+    if (!raw) return std::nullopt;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return std::nullopt;
+    double sum = 0;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x) sum += std::max({row[4 * x], row[4 * x + 1], row[4 * x + 2]}) / 255.0;
+    }
+    const double mean = sum / (static_cast<double>(s->w) * s->h);
+    SDL_FreeSurface(s);
+    return mean;
+}
+
+// An overlay that lies on another overlay (a lid on a bottle on the floor) is drawn on the whole
+// scene beneath them, so it shows that scene and not a black square.
+TEST(ContentPack, AnOverlayOnAnOverlayShowsTheSceneBeneath) {
+    REQUIRE_PACK();
+    auto desc = description();
+    int chained = 0;
+    for (const auto& [path, d] : desc) {
+        if (!d.entry.contains("on")) continue;
+        auto under = desc.find(d.entry["on"].get<std::string>());
+        if (under == desc.end() || !under->second.entry.contains("on")) continue;
+        ++chained;
+        for (const std::string& file : {path, at2x(path)}) {
+            auto b = brightness(kPack / file);
+            ASSERT_TRUE(b) << file << ": " << IMG_GetError();
+            EXPECT_GT(*b, 0.1) << file << " comes out dark: is it drawn on what lies beneath?";
+        }
+    }
+    EXPECT_GT(chained, 0) << "no overlay lies on another one any more: this test checks nothing";
 }
 
 TEST(ContentPack, TheSpecFixedPicturesAreDescribed) {

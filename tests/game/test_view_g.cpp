@@ -282,6 +282,18 @@ TEST_F(ViewG, TheLockedShelfRattlesWithTwoSoundsAndLeadsToItsLock) {
     EXPECT_EQ(scene(), "main_g");
 }
 
+TEST_F(ViewG, ASilentRattleLeavesBothRotationsWhereTheyWere) {
+    enter("main_g_shelf", [](json& r) { r["home_denki"] = 1; });
+    h->shell().isSE = "off";
+    down(kShelfDoor);
+    EXPECT_TRUE(shows("main_g_shelf_tyotto.jpg")) << "the door gives a little all the same";
+    up(kShelfDoor);
+    h->shell().isSE = "on";
+    press(kShelfDoor);
+    EXPECT_EQ(channelsOf("sorvel_door.wav"), std::vector<int>{2});
+    EXPECT_EQ(channelsOf("open_tyotto2.wav"), std::vector<int>{7});
+}
+
 TEST_F(ViewG, TheOpenShelfClosesFromEitherSideAndGivesTheOilCanForThePliers) {
     enterHolding("main_g_shelf", {1, 9}, [](json& r) {
         r["home_denki"] = 1;

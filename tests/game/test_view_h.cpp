@@ -508,6 +508,17 @@ TEST_F(ViewHDials, TurnsSoundOnOneRotationWhicheverDialIsTurned) {
     EXPECT_EQ(channelsOf("switch1.wav"), (std::vector<int>{3, 4, 5, 2, 3}));
 }
 
+TEST_F(ViewHDials, SilentTurnsLeaveTheRotationWhereItWas) {
+    toDials();
+    h->shell().isSE = "off";
+    turn(0, 2);
+    EXPECT_TRUE(played("switch1.wav").empty());
+    EXPECT_EQ(digits(), (std::vector<int>{2, 0, 0})) << "the dial turns all the same";
+    h->shell().isSE = "on";
+    turn(1, 2);
+    EXPECT_EQ(channelsOf("switch1.wav"), (std::vector<int>{3, 4}));
+}
+
 TEST_F(ViewHDials, LeavingTheLockSetsTheDialsBackToZero) {
     toDials();
     turn(0, 2);

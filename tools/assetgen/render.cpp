@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "error.h"
 #include "painter.h"
 
 using nlohmann::json;
@@ -18,6 +19,35 @@ void paintLayers(const Description& d, Fonts& fonts, const json& e, const Xf& xf
         if (layer->contains("bg"))
             c.fill({rectContour(0, 0, c.width(), c.height())}, parseColor((*layer)["bg"].get<std::string>()));
         if (layer->contains("shapes")) paintShapes(d, fonts, c, (*layer)["shapes"], xf);
+    }
+}
+
+// An "on" or "crop" chain longer than this is taken for a loop.
+constexpr int kMaxChain = 16;
+
+// The picture an entry lies on in the end: follows "on" and "crop" down to a picture drawn by
+// itself (the stage picture, for the overlays of a scene).
+const json& ground(const Description& d, const json& e) {
+    const json* g = &e;
+    for (int depth = 0; g->contains("on") || g->contains("crop"); ++depth) {
+        if (depth == kMaxChain) throw Error("\"on\" and \"crop\" entries form a loop at " + entryId(e));
+        g = &d.entry((*g)[g->contains("on") ? "on" : "crop"].get<std::string>());
+    }
+    return *g;
+}
+
+// The entry painted where it lies on its ground picture: that picture first, then every overlay
+// of the chain up to this one with its own shapes, all in the ground picture's coordinates. A
+// cut-out stands for the picture it is cut from.
+void paintInPlace(const Description& d, Fonts& fonts, const json& e, const Xf& xf, Canvas& c, int depth = 0) {
+    if (depth > kMaxChain) throw Error("\"on\" and \"crop\" entries form a loop at " + entryId(e));
+    if (e.contains("on")) {
+        paintInPlace(d, fonts, d.entry(e["on"].get<std::string>()), xf, c, depth + 1);
+        if (e.contains("shapes")) paintShapes(d, fonts, c, e["shapes"], xf);
+    } else if (e.contains("crop")) {
+        paintInPlace(d, fonts, d.entry(e["crop"].get<std::string>()), xf, c, depth + 1);
+    } else {
+        paintLayers(d, fonts, e, xf, c);
     }
 }
 
@@ -49,13 +79,12 @@ Canvas Renderer::draw(const std::string& id, int scale) {
     Xf xf;
     xf.k = scale * ss;
     if (e.contains("on")) {
-        // An overlay drawn in place: the picture it lies on, with this entry's shapes added in that
-        // picture's coordinates, cut out at "at" - so it lines up with what lies beneath.
-        const json& under = d_.entry(e["on"].get<std::string>());
-        auto [uw, uh] = pixelSize(under, scale);
+        // An overlay drawn in place: the picture it lies on (down to the stage picture, when that
+        // one is an overlay too), with this entry's shapes added in that picture's coordinates, cut
+        // out at "at" - so it lines up with what lies beneath.
+        auto [uw, uh] = pixelSize(ground(d_, e), scale);
         Canvas full(uw * ss, uh * ss);
-        paintLayers(d_, fonts_, under, xf, full);
-        if (e.contains("shapes")) paintShapes(d_, fonts_, full, e["shapes"], xf);
+        paintInPlace(d_, fonts_, e, xf, full);
         return cutOut(full.downsample(ss), e, scale, px);
     }
     Canvas c(px.first * ss, px.second * ss);

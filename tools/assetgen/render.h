@@ -1,7 +1,8 @@
 #pragma once
 // Draws the image entries of the description at scale 1 or 2: painted from shapes (supersampled,
 // on top of their bases), cut out of another picture ("crop"), or drawn in place on the picture they
-// lie on ("on") and cut out, so that they line up with it. Entries are drawn once and shared.
+// lie on ("on"; when that is an overlay too, on the whole chain down to the picture it starts from)
+// and cut out, so that they line up with it. Entries are drawn once and shared.
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>

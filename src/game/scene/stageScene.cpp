@@ -298,8 +298,11 @@ void StageScene::hidePanel() {
 void StageScene::rattle(const eng::TouchEvent& e, eng::SoundId sound, RotatingChannel& ch,
                         eng::Handle<eng::DisplayObject> movedPicture) {
     if (e.phase == eng::TouchPhase::Began) {
-        int c = ch.next();
-        playSE(sound, (c >= 1 && c < static_cast<int>(S.sChannel.size())) ? S.sChannel[c] : c);
+        // The rotation turns only for a sound that plays.
+        if (S.isSE == "on") {
+            int c = ch.next();
+            playSE(sound, (c >= 1 && c < static_cast<int>(S.sChannel.size())) ? S.sChannel[c] : c);
+        }
         movedPicture->isVisible = true;
         movedPicture->alpha = 1;
     } else {
@@ -458,7 +461,7 @@ void StageScene::dials(Dials d) {
 void StageScene::turnDial(size_t i) {
     if (!dials_ || i >= dials_->pictures.size()) return;
     DialState& d = *dials_;
-    playSE(d.spec.sound, d.channel.next());
+    playSE(d.spec.sound, d.channel);
     const bool open = d.lock.turn(i);
     // The dial's picture gives way to the new digit's, on top of the scene.
     const eng::Point at = d.spec.digits[i];
