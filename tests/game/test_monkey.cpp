@@ -264,7 +264,7 @@ TEST(MonkeyAlongTheChain, ReachesEverySceneFromSavesAlongTheWalkthrough) {
     const std::vector<Entry> entries = {
         {"oiler", ""},                               // the knob socket, the metal box's lock, the wall
         {"woodbox", "tap 22.5 160\ntap 305 260\n"},  // the wooden box behind the open cupboard
-        {"house_door", toDoorE},                     // the plate at the foot of the house door
+        {"house_door", toDoorE + "tap 170 230\n"},   // the plate at the foot of the opened house door
         {"house_door", toH},                         // view H's dark lamp
         {"lamp", "tap 22.5 160\ntap 22.5 160\ntap 390 160\n"},  // the cart in view C and its lamp
         {"window_floor", toG},                                  // the lit floor of view G
@@ -336,7 +336,13 @@ TEST(MonkeyAlongTheChain, ReachesEverySceneFromSavesAlongTheWalkthrough) {
             auto* st = dynamic_cast<game::StageScene*>(h->engine().scenes().current());
             if (st && st->record()) {
                 std::string p = kormath_test::recordProblem(*st->record());
-                if (p.empty()) p = walk::joined(walk::stuckOn(*st->record()));
+                // What a move saved must never leave the chain stuck (inside a scene an item may be
+                // between two states while a sequence runs).
+                if (p.empty() && h->engine().scenes().currentName() != lastScene)
+                    if (auto saved = h->readSave("kormathData")) {
+                        p = walk::joined(walk::stuckOn(*saved));
+                        if (!p.empty()) p = "the save leaves the chain stuck on: " + p;
+                    }
                 if (!p.empty())
                     FAIL() << "save after " << stage << ", seed " << seed << ", event " << i << ": " << p
                            << "\n--- script (continue first) ---\n"
