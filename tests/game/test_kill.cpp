@@ -2,8 +2,8 @@
 // moving between scenes (and so keeps saving), kill it with SIGKILL at random moments, and check
 // each time that the three record files parse, that `kormathData` is one of the records the game
 // really saved (never a torn mix), and that a relaunch continues from it.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -24,6 +24,7 @@
 
 #include "game/recordInvariants.h"
 #include "support/harness.h"
+#include "test_walkthrough.h"
 
 extern char** environ;
 
@@ -49,7 +50,7 @@ struct Child {
 
 // Starts the game headless on a script file; its output goes to `out`.
 Child spawnGame(const std::string& script, const std::string& saveDir, const fs::path& out) {
-    std::vector<std::string> args = {KORMATH_BINARY, "--headless", "--script",     script,
+    std::vector<std::string> args = {KORMATH_BINARY, "--headless", "--script", script,
                                      "--save-dir",   saveDir,      "--assets", KORMATH_CONTENT_DIR};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -104,21 +105,25 @@ std::string writeFile(const fs::path& p, const std::string& text) {
     return p.string();
 }
 
-TEST(KillTest, SavesSurviveSigkillAtAnyMoment) {
+// Plays `plain` (script lines) and kills it at random moments; `withDumps` is the same play with a
+// dump after every step, which gives every record the game can have saved. Returns the reference
+// run's final save.
+std::optional<json> killAlong(const std::string& plain, const std::string& withDumps, int kills) {
     const fs::path work = test::makeTempDir("kormath-kill-");
-    const int rounds = 60;
 
     // Reference run: every record the game ever saves along the walk.
     std::set<std::string> known;
     double refSeconds = 0;
+    std::optional<json> fin;
     {
         const std::string dir = (work / "ref").string();
         fs::create_directories(dir);
-        auto script = writeFile(work / "ref.script", walkScript(rounds, true));
+        auto script = writeFile(work / "ref.script", withDumps);
         auto t0 = Clock::now();
         Child c = spawnGame(script, dir, work / "ref.out");
-        ASSERT_GT(c.pid, 0);
-        ASSERT_EQ(waitExit(c.pid), 0);
+        EXPECT_GT(c.pid, 0);
+        if (c.pid <= 0) return std::nullopt;
+        EXPECT_EQ(waitExit(c.pid), 0);
         refSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
         std::ifstream in(work / "ref.out");
         for (std::string line; std::getline(in, line);) {
@@ -129,24 +134,25 @@ TEST(KillTest, SavesSurviveSigkillAtAnyMoment) {
                 known.insert(r.dump());
             }
         }
-        auto fin = readJson(fs::path(dir) / "kormathData");
-        ASSERT_TRUE(fin.has_value());
+        fin = readJson(fs::path(dir) / "kormathData");
+        EXPECT_TRUE(fin.has_value());
+        if (!fin) return fin;
         known.insert(fin->dump());
-        ASSERT_GE(known.size(), 2u) << "the walk should change the record at least once";
+        EXPECT_GE(known.size(), 2u) << "the walk should change the record at least once";
     }
     // The initial record, before any move.
     {
         test::Harness h({.saveDir = (work / "init").string(), .boot = true});
         auto r = h.readSave("kormathData");
-        ASSERT_TRUE(r.has_value());
-        known.insert(r->dump());
+        EXPECT_TRUE(r.has_value());
+        if (r) known.insert(r->dump());
     }
     // Records the walk saves are the live record at some move; a scene saves before it changes
     // anything, so the file always equals one of the dumped records.
-    const std::string script = writeFile(work / "walk.script", walkScript(rounds, false));
-    const std::string relaunch = writeFile(work / "relaunch.script", "wait 2000\ndump\ntap 160 233\nwait 300\ndump\n");
+    const std::string script = writeFile(work / "walk.script", plain);
+    const std::string relaunch =
+        writeFile(work / "relaunch.script", "wait 2000\ndump\ntap 160 233\nwait 300\ndump\n");
 
-    const int kills = 200;
     const int parallel = std::max(2u, std::min(8u, std::thread::hardware_concurrency()));
     std::mt19937_64 rng(20261223);
     std::vector<double> delays;
@@ -169,7 +175,8 @@ TEST(KillTest, SavesSurviveSigkillAtAnyMoment) {
         std::optional<json> rec;
         if (fs::exists(dir / "kormathData")) {
             rec = readJson(dir / "kormathData");
-            if (!known.count(rec->dump())) return "kormathData is not a record the game saved: " + rec->dump();
+            if (!known.count(rec->dump()))
+                return "kormathData is not a record the game saved: " + rec->dump();
             std::string p = kormath_test::recordProblem(*rec);
             if (!p.empty()) return "kormathData: " + p;
         }
@@ -197,17 +204,51 @@ TEST(KillTest, SavesSurviveSigkillAtAnyMoment) {
     std::vector<std::string> problems;
     for (int start = 0; start < kills; start += parallel) {
         std::vector<std::future<std::string>> batch;
-        for (int i = start; i < std::min(kills, start + parallel); ++i) batch.push_back(std::async(std::launch::async, one, i));
+        for (int i = start; i < std::min(kills, start + parallel); ++i)
+            batch.push_back(std::async(std::launch::async, one, i));
         for (size_t k = 0; k < batch.size(); ++k) {
             std::string p = batch[k].get();
             if (!p.empty()) problems.push_back("kill " + std::to_string(start + k) + ": " + p);
             ++done;
         }
     }
-    EXPECT_TRUE(problems.empty()) << problems.size() << " of " << kills << " kills went wrong; first: " << problems[0];
-    RecordProperty("kills", done);
+    EXPECT_TRUE(problems.empty()) << problems.size() << " of " << kills
+                                  << " kills went wrong; first: " << problems[0];
+    ::testing::Test::RecordProperty("kills", done);
     std::error_code ec;
     fs::remove_all(work, ec);
+    return fin;
+}
+
+TEST(KillTest, SavesSurviveSigkillAtAnyMoment) {
+    const int rounds = 60;
+    killAlong(walkScript(rounds, false), walkScript(rounds, true), 200);
+}
+
+// The same along the whole game: the walkthrough played by the real binary, killed at random
+// moments from the first tap to the return to the title after the ending.
+TEST(KillTest, SavesSurviveSigkillAlongTheWholeWalkthrough) {
+    walk::Player p;
+    std::string stopped;  // while scenes are missing, the part of the walkthrough that runs
+    for (const auto& s : walk::loadStages()) {
+        const std::string err = p.play(s);
+        if (!err.empty()) {
+            if (p.missingScenes().empty()) FAIL() << err;
+            stopped = err;
+            break;
+        }
+    }
+    // The same lines with a dump after each.
+    std::istringstream in(p.script);
+    std::string withDumps;
+    for (std::string line; std::getline(in, line);) withDumps += line + "\ndump\n";
+    auto fin = killAlong(p.script, withDumps, 200);
+    ASSERT_TRUE(fin.has_value());
+    if (!stopped.empty())
+        GTEST_SKIP() << "killed along the part of the walkthrough that runs; it stops at " << stopped;
+    // The binary played the same game to its end.
+    EXPECT_EQ((*fin)["game_start"], 0);
+    EXPECT_EQ((*fin)["last_door"], 1);
 }
 
 }  // namespace
