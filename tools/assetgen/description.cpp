@@ -18,8 +18,8 @@ constexpr int kMaxVarChain = 8;
 constexpr size_t kMaxBaseDepth = 16;
 
 // One icon per entry of the other-apps list: a coloured tile with the app's short name.
-void addAppIcons(Description& d, const json& spec, const fs::path& dir) {
-    fs::path list = dir / spec.at("from").get<std::string>();
+void addAppIcons(Description& d, const json& entry, const fs::path& dir) {
+    fs::path list = dir / entry.at("from").get<std::string>();
     std::ifstream f(list);
     if (!f) throw Error("cannot read " + list.string() + " (the other-apps list)");
     json apps = json::parse(f);
@@ -32,7 +32,7 @@ void addAppIcons(Description& d, const json& spec, const fs::path& dir) {
         std::string first = caption.substr(0, caption.find('\n'));
         std::string name = first.substr(first.rfind(' ') == std::string::npos ? 0 : first.rfind(' ') + 1);
         json e = {{"path", path},
-                  {"size", spec.value("size", json::array({40, 40}))},
+                  {"size", entry.value("size", json::array({40, 40}))},
                   {"shapes", json::array({{{"t", "rect"},
                                            {"x", 1},
                                            {"y", 1},

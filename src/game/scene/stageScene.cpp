@@ -30,7 +30,7 @@ struct StageScene::Running {
 };
 
 struct StageScene::DialState {
-    Dials spec;
+    Dials layout;
     DialLock lock;
     RotatingChannel channel;
     std::vector<eng::Handle<eng::ImageRect>> pictures;
@@ -465,16 +465,16 @@ void StageScene::dials(Dials d) {
 void StageScene::turnDial(size_t i) {
     if (!dials_ || i >= dials_->pictures.size()) return;
     DialState& d = *dials_;
-    playSE(d.spec.sound, d.channel);
+    playSE(d.layout.sound, d.channel);
     const bool open = d.lock.turn(i);
     // The dial's picture gives way to the new digit's, on top of the scene.
-    const eng::Point at = d.spec.digits[i];
+    const eng::Point at = d.layout.digits[i];
     if (d.pictures[i]) d.pictures[i]->removeSelf();
     d.pictures[i] =
         picture("img/suuji/suuji_" + std::to_string(d.lock.digit(i)) + ".png", {at.x, at.y, 50, 50}, 0.5);
     d.pictures[i]->name = "digit" + std::to_string(i + 1);
-    if (open && d.spec.opened) {
-        auto opened = d.spec.opened;
+    if (open && d.layout.opened) {
+        auto opened = d.layout.opened;
         opened();
     }
 }
