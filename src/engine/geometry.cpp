@@ -41,7 +41,9 @@ Rect boundsOfPoints(const Point* pts, int n) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void refFactors(RefPoint r, double& fx, double& fy) {
+}  // namespace
+
+void refFractions(RefPoint r, double& fx, double& fy) {
     switch (r) {
         case RefPoint::TopLeft:
             fx = 0, fy = 0;
@@ -74,11 +76,9 @@ void refFactors(RefPoint r, double& fx, double& fy) {
     fx = fy = 0.5;
 }
 
-}  // namespace
-
 Point DisplayObject::anchorOffset() const {
     double fx, fy;
-    refFactors(ref_, fx, fy);
+    refFractions(ref_, fx, fy);
     Point sz = boxSize();
     return {-fx * sz.x, -fy * sz.y};
 }

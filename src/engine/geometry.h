@@ -26,4 +26,7 @@ enum class RefPoint {
     BottomRight
 };
 
+// Where the reference point sits within a box, as fractions of its width (fx) and height (fy).
+void refFractions(RefPoint r, double& fx, double& fy);
+
 }  // namespace eng

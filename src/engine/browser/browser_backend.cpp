@@ -84,38 +84,6 @@ Affine localTransform(const DisplayObject& o) {
     return {cs * o.xScale, sn * o.xScale, -sn * o.yScale, cs * o.yScale, o.x, o.y};
 }
 
-void refFractions(RefPoint r, double& fx, double& fy) {
-    switch (r) {
-        case RefPoint::TopLeft:
-            fx = 0, fy = 0;
-            break;
-        case RefPoint::TopCenter:
-            fx = 0.5, fy = 0;
-            break;
-        case RefPoint::TopRight:
-            fx = 1, fy = 0;
-            break;
-        case RefPoint::CenterLeft:
-            fx = 0, fy = 0.5;
-            break;
-        case RefPoint::Center:
-            fx = 0.5, fy = 0.5;
-            break;
-        case RefPoint::CenterRight:
-            fx = 1, fy = 0.5;
-            break;
-        case RefPoint::BottomLeft:
-            fx = 0, fy = 1;
-            break;
-        case RefPoint::BottomCenter:
-            fx = 0.5, fy = 1;
-            break;
-        case RefPoint::BottomRight:
-            fx = 1, fy = 1;
-            break;
-    }
-}
-
 bool fileExists(const std::string& p) {
     struct stat st {};
     return !p.empty() && ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);

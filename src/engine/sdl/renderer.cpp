@@ -34,39 +34,6 @@ std::string baseName(const std::string& p) {
     return s == std::string::npos ? p : p.substr(s + 1);
 }
 
-// Where the reference point sits within a w x h box, as fractions.
-void refFractions(RefPoint r, double& fx, double& fy) {
-    switch (r) {
-        case RefPoint::TopLeft:
-            fx = 0, fy = 0;
-            break;
-        case RefPoint::TopCenter:
-            fx = 0.5, fy = 0;
-            break;
-        case RefPoint::TopRight:
-            fx = 1, fy = 0;
-            break;
-        case RefPoint::CenterLeft:
-            fx = 0, fy = 0.5;
-            break;
-        case RefPoint::Center:
-            fx = 0.5, fy = 0.5;
-            break;
-        case RefPoint::CenterRight:
-            fx = 1, fy = 0.5;
-            break;
-        case RefPoint::BottomLeft:
-            fx = 0, fy = 1;
-            break;
-        case RefPoint::BottomCenter:
-            fx = 0.5, fy = 1;
-            break;
-        case RefPoint::BottomRight:
-            fx = 1, fy = 1;
-            break;
-    }
-}
-
 Affine localTransform(const DisplayObject& o) {
     Affine m;
     double rad = o.rotation * kPi / 180.0;
