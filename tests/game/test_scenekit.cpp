@@ -181,8 +181,6 @@ TEST_F(SceneKitTest, ANewSequenceStopsTheOldOneAndLeavingStopsIt) {
     // Left in the middle of a blocking sequence (by a move the blocker cannot stop), the rest of it
     // never runs and the blocker goes with it.
     go("kit_a");
-    std::vector<std::string>* log = &current()->log;
-    (void)log;
     h_->engine().scenes().gotoScene("kit_b");
     h_->run("wait 1000");
     EXPECT_EQ(h_->dump()["scene"], "kit_b");

@@ -254,7 +254,7 @@ void StageScene::move(SceneId target, eng::Transition t) {
     engine().scenes().gotoScene(target.name, t, std::move(params));
 }
 
-const std::string StageScene::previousScene() const { return engine().scenes().previousName(); }
+std::string StageScene::previousScene() const { return engine().scenes().previousName(); }
 
 // ---- items ----
 
@@ -442,7 +442,6 @@ Seq& Seq::background(const Picture& p) {
 }
 
 Seq& Seq::move(SceneId target, eng::Transition t) {
-    moves_ = true;
     return add([target, t](StageScene& s) {
         s.finishSequence(true);
         s.move(target, t);

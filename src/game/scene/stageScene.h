@@ -119,7 +119,7 @@ protected:
     std::function<void()> go(SceneId target) {
         return [this, target] { move(target); };
     }
-    const std::string previousScene() const;
+    std::string previousScene() const;
 
     // ---- items ----
     bool selected(Item i) const;

@@ -57,7 +57,6 @@ private:
     }
     Mode mode_;
     std::vector<Step> steps_;
-    bool moves_ = false;
 };
 
 inline Seq sequence() { return Seq(Seq::Mode::Plain); }
